@@ -1,0 +1,81 @@
+#pragma once
+// A behaviour: a component with an enabled flag and lifecycle hooks, all optional.
+//
+// Lifecycle (see World for the frame order):
+//  - OnWake: once, the first time the object is active in the hierarchy, inside the call that
+//    created or activated it (whether or not the behaviour is enabled).
+//  - OnEnabled: right after wake when enabled, and again each time it becomes enabled and active.
+//  - OnFirstFrame: once, before the first OnFrame, at the start of the next update phase after
+//    it first became enabled and active.
+//  - OnFrame / OnLateFrame: every frame while enabled and active.
+//  - OnFixedStep: every fixed step while enabled and active.
+//  - OnDisabled: when it stops being enabled or active (also before destruction).
+//  - OnDestroyed: once, at the end of the frame in which it (or its object) was destroyed,
+//    only if it had woken.
+// Routines started by a behaviour stop when its object is deactivated or destroyed.
+#include <functional>
+
+#include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Collider;
+struct PointerEvent;
+struct NavigationEvent;
+
+class Behaviour : public Component {
+public:
+    Behaviour();
+    ~Behaviour() override;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+    // Calls `call` after `seconds` of scaled (or real) time; a routine of this behaviour.
+    RoutineHandle CallLater(double seconds, std::function<void()> call, bool realTime = false);
+
+    // Widget hooks, raised by the UI module.
+    virtual void OnPointerEnter(const PointerEvent&) {}
+    virtual void OnPointerExit(const PointerEvent&) {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnSelected() {}
+    virtual void OnDeselected() {}
+    virtual void OnSubmit() {}
+    virtual void OnCancel() {}
+    virtual void OnNavigate(const NavigationEvent&) {}
+
+    // Physics hooks, raised by trigger volumes after each fixed step.
+    virtual void OnBodyEnter(Collider&) {}
+    virtual void OnBodyExit(Collider&) {}
+
+protected:
+    virtual void OnWake() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnFixedStep() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+
+    bool _enabled = true;
+    bool _woken = false;
+    bool _live = false;            // OnEnabled has run and OnDisabled has not
+    bool _firstFrameQueued = false;
+    bool _firstFrameDone = false;
+    size_t _slot = 0;              // index in the world's behaviour list
+};
+
+}  // namespace engine

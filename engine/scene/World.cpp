@@ -1,0 +1,391 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void ReportHookError(const Component& c, const char* what, const char* message) {
+    Log::Error(std::string(what) + " failed: " + message, c.Object().Name());
+}
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::World() = default;
+
+World::~World() {
+    // Process exit: let objects go without running game hooks.
+    for (SceneObject* o : _objects) {
+        if (o && !o->_parent) {
+            std::vector<SceneObject*> stack{o};
+            while (!stack.empty()) {
+                SceneObject* s = stack.back();
+                stack.pop_back();
+                for (SceneObject* c : s->_children) stack.push_back(c);
+                delete s;
+            }
+        }
+    }
+}
+
+void World::Reset() {
+    World& w = Get();
+    for (WorldSystem* s : std::vector<WorldSystem*>(w._systems)) s->OnWorldReset();
+    std::vector<Ref<SceneObject>> roots;
+    for (SceneObject* o : w._objects)
+        if (o && !o->_parent && !o->_destroying) roots.emplace_back(o);
+    for (auto& root : roots)
+        if (SceneObject* o = root.Get()) w.DestroyNow(*o);
+    w.Compact();
+    w._objects.clear();
+    w._behaviours.clear();
+    w._pendingFirstFrame.clear();
+    w._pendingDestroyObjects.clear();
+    w._pendingDestroyComponents.clear();
+    w._routines.StopEverything();
+    w._fixedAccumulator = 0.0;
+    w._activeScene = 1;
+    Time::Reset();
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    SceneObject* o = new SceneObject(std::move(name));
+    Register(o);
+    if (parent) {
+        o->_parent = parent;
+        parent->_children.push_back(o);
+    }
+    ApplyActivation(*o, parent ? parent->_activeInHierarchy : true);
+    return o;
+}
+
+SceneObject* World::CreateHeld(std::string name, SceneObject* parent) {
+    SceneObject* o = new SceneObject(std::move(name));
+    Register(o);
+    if (parent) {
+        o->_parent = parent;
+        parent->_children.push_back(o);
+    } else {
+        o->_held = true;
+    }
+    return o;
+}
+
+void World::Release(SceneObject& root) {
+    root._held = false;
+    RefreshActivation(root);
+}
+
+void World::Register(SceneObject* o) {
+    o->_scene = _activeScene;
+    o->_slot = _objects.size();
+    _objects.push_back(o);
+}
+
+void World::ForgetFirstFrame(Behaviour* b) {
+    if (b->_firstFrameQueued) {
+        std::replace(_pendingFirstFrame.begin(), _pendingFirstFrame.end(), b, static_cast<Behaviour*>(nullptr));
+        if (_processingFirstFrame)
+            std::replace(_processingFirstFrame->begin(), _processingFirstFrame->end(), b, static_cast<Behaviour*>(nullptr));
+    }
+}
+
+void World::OnAttached(Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    b->_slot = _behaviours.size();
+    _behaviours.push_back(b);
+    SceneObject& o = component.Object();
+    if (o._activeInHierarchy) WakeAndEnable(*b);
+}
+
+void World::RefreshActivation(SceneObject& object) {
+    bool parentActive = true;
+    if (object._parent) {
+        parentActive = object._parent->_activeInHierarchy;
+    }
+    for (const SceneObject* r = &object; r; r = r->_parent)
+        if (r->_held) parentActive = false;
+    ApplyActivation(object, parentActive);
+}
+
+void World::ApplyActivation(SceneObject& o, bool parentActive) {
+    const bool now = parentActive && o._active && !o._held && !o._destroying;
+    if (now == o._activeInHierarchy) return;  // the subtree below follows this node: unchanged
+    o._activeInHierarchy = now;
+    // Hooks may add components or children, or change activity again: walk by index, re-checking.
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        if (o._activeInHierarchy != now) break;
+        auto* b = dynamic_cast<Behaviour*>(o._components[i].get());
+        if (!b || b->IsDestroying()) continue;
+        if (now) {
+            WakeAndEnable(*b);
+        } else {
+            if (b->_live) Disable(*b);
+            _routines.StopAll(b);
+        }
+    }
+    if (o._activeInHierarchy != now) return;
+    std::vector<SceneObject*> children = o._children;
+    for (SceneObject* child : children) {
+        if (child->_parent == &o) ApplyActivation(*child, o._activeInHierarchy);
+    }
+}
+
+void World::WakeAndEnable(Behaviour& b) {
+    if (!b._woken) {
+        b._woken = true;
+        Guard(b, "OnWake", [&] { b.OnWake(); });
+    }
+    if (b._enabled && !b._live && b.Object()._activeInHierarchy && !b.IsDestroying()) Enable(b);
+}
+
+void World::Enable(Behaviour& b) {
+    b._live = true;
+    Guard(b, "OnEnabled", [&] { b.OnEnabled(); });
+    if (!b._firstFrameQueued && !b._firstFrameDone && b._live) {
+        b._firstFrameQueued = true;
+        _pendingFirstFrame.push_back(&b);
+    }
+}
+
+void World::Disable(Behaviour& b) {
+    b._live = false;
+    Guard(b, "OnDisabled", [&] { b.OnDisabled(); });
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& b) {
+    if (!b.Object()._activeInHierarchy || b.IsDestroying()) return;
+    if (b._enabled && !b._live) {
+        WakeAndEnable(b);
+    } else if (!b._enabled && b._live) {
+        Disable(b);
+    }
+}
+
+void World::Destroy(SceneObject* object) {
+    if (!object || object->_destroying) return;
+    _pendingDestroyObjects.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->_destroying) return;
+    _pendingDestroyComponents.emplace_back(component);
+}
+
+void World::DestroyImmediate(SceneObject* object) {
+    if (object && !object->_destroying) DestroyNow(*object);
+}
+
+void World::KeepAcrossLoads(SceneObject* object) {
+    if (!object) return;
+    object->Root()._kept = true;
+}
+
+void World::DestroyNow(SceneObject& o) {
+    if (o._destroying) return;
+    o._destroying = true;
+    // Children first, last child first.
+    while (!o._children.empty() && !o._children.back()->_destroying) DestroyNow(*o._children.back());
+    for (auto& c : o._components) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b) continue;
+        if (b->_live) Disable(*b);
+        _routines.StopAll(b);
+    }
+    for (auto& c : o._components) {
+        c->_destroying = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (b->_woken) Guard(*b, "OnDestroyed", [&] { b->OnDestroyed(); });
+            _routines.StopAll(b);
+            if (b->_slot < _behaviours.size() && _behaviours[b->_slot] == b) _behaviours[b->_slot] = nullptr;
+            ForgetFirstFrame(b);
+        }
+        c->ReleaseLifeToken();
+    }
+    o._activeInHierarchy = false;
+    o.DetachFromParent();
+    if (o._slot < _objects.size() && _objects[o._slot] == &o) _objects[o._slot] = nullptr;
+    o.ReleaseLifeToken();
+    _needsCompact = true;
+    delete &o;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c._destroying) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->_live) Disable(*b);
+        _routines.StopAll(b);
+        c._destroying = true;
+        if (b->_woken) Guard(*b, "OnDestroyed", [&] { b->OnDestroyed(); });
+        _routines.StopAll(b);
+        if (b->_slot < _behaviours.size() && _behaviours[b->_slot] == b) _behaviours[b->_slot] = nullptr;
+        ForgetFirstFrame(b);
+    }
+    c._destroying = true;
+    c.ReleaseLifeToken();
+    _needsCompact = true;
+    c.Object().RemoveComponentNow(&c);
+}
+
+void World::RunDeferredDestruction() {
+    // Destroying may request more destruction (OnDestroyed hooks): drain until quiet.
+    while (!_pendingDestroyComponents.empty() || !_pendingDestroyObjects.empty()) {
+        auto components = std::move(_pendingDestroyComponents);
+        _pendingDestroyComponents.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) DestroyComponentNow(*c);
+        auto objects = std::move(_pendingDestroyObjects);
+        _pendingDestroyObjects.clear();
+        for (auto& ref : objects)
+            if (SceneObject* o = ref.Get()) DestroyNow(*o);
+    }
+}
+
+void World::Compact() {
+    if (!_needsCompact) return;
+    _needsCompact = false;
+    std::erase(_objects, nullptr);
+    std::erase(_behaviours, nullptr);
+    for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
+    for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_slot = i;
+}
+
+void World::UnloadSceneObjects() {
+    std::vector<Ref<SceneObject>> roots;
+    for (SceneObject* o : _objects)
+        if (o && !o->_parent && !o->_kept && !o->_destroying) roots.emplace_back(o);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (SceneObject* o = it->Get()) DestroyNow(*o);
+    Compact();
+}
+
+SceneObject* World::FindByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (SceneObject* o : _objects) {
+        if (!o || o->_parent || o->_destroying || o->_held || o->_name != rootName) continue;
+        if (rest.empty()) return o;
+        if (SceneObject* found = o->Find(rest)) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (SceneObject* o : _objects)
+        if (o && !o->_destroying && o->_activeInHierarchy && o->_tag == tag) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> roots;
+    for (SceneObject* o : _objects)
+        if (o && !o->_parent && !o->_destroying && !o->_held) roots.push_back(o);
+    return roots;
+}
+
+size_t World::ObjectCount() const {
+    size_t n = 0;
+    for (SceneObject* o : _objects) n += (o && !o->_destroying) ? 1 : 0;
+    return n;
+}
+
+size_t World::BehaviourCount() const {
+    size_t n = 0;
+    for (Behaviour* b : _behaviours) n += b ? 1 : 0;
+    return n;
+}
+
+void World::AddSystem(WorldSystem* system) {
+    if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) _systems.push_back(system);
+}
+
+void World::RemoveSystem(WorldSystem* system) { std::erase(_systems, system); }
+
+void World::RunFixedStep(float step) {
+    Time::SetInFixedStep(true);
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->_live && b->_firstFrameDone) Guard(*b, "OnFixedStep", [&] { b->OnFixedStep(); });
+    }
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFixedStep(step);
+    Time::SetInFixedStep(false);
+}
+
+void World::Tick(double realSeconds) {
+    Time::BeginFrame(realSeconds);
+
+    // 2. Fixed steps on scaled time. At most as many as the maximum frame time allows.
+    const float step = Time::FixedDeltaTime();
+    _fixedAccumulator += Time::DeltaTime();
+    int budget = static_cast<int>(Time::MaximumDeltaTime() / step) + 1;
+    while (_fixedAccumulator >= step && budget-- > 0) {
+        _fixedAccumulator -= step;
+        RunFixedStep(step);
+    }
+    if (budget <= 0) _fixedAccumulator = 0.0;
+
+    // 3. First-frame hooks of behaviours that became live since the last update phase.
+    if (!_pendingFirstFrame.empty()) {
+        std::vector<Behaviour*> pending;
+        pending.swap(_pendingFirstFrame);
+        _processingFirstFrame = &pending;  // destruction clears entries here too
+        for (size_t i = 0; i < pending.size(); ++i) {
+            Behaviour* b = pending[i];
+            if (!b) continue;
+            b->_firstFrameQueued = false;
+            if (!b->_live) continue;  // queued again when it next becomes live
+            b->_firstFrameDone = true;
+            Guard(*b, "OnFirstFrame", [&] { b->OnFirstFrame(); });
+        }
+        _processingFirstFrame = nullptr;
+        if (_pendingFirstFrame.empty()) {
+            pending.clear();
+            _pendingFirstFrame.swap(pending);  // keep the capacity
+        }
+    }
+
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFrame();
+
+    // 4. Frame hooks, in creation order; behaviours created meanwhile start next frame.
+    {
+        const size_t count = _behaviours.size();
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_live && b->_firstFrameDone) Guard(*b, "OnFrame", [&] { b->OnFrame(); });
+        }
+    }
+
+    // 5. Routines.
+    _routines.ResumeAll();
+
+    // 6. Late-frame hooks.
+    {
+        const size_t count = _behaviours.size();
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_live && b->_firstFrameDone) Guard(*b, "OnLateFrame", [&] { b->OnLateFrame(); });
+        }
+    }
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnLateFrame();
+
+    // 7. Deferred destruction.
+    RunDeferredDestruction();
+    Compact();
+
+    // 8. End of frame: the scene switch, among others.
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnEndFrame();
+    RunDeferredDestruction();
+    Compact();
+}
+
+}  // namespace engine

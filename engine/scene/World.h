@@ -1,0 +1,155 @@
+#pragma once
+// The world: every live scene object and behaviour, and the frame loop that drives them.
+//
+// Frame order (Tick):
+//  1. (the runner polls input before calling Tick)
+//  2. fixed steps of Time::FixedDeltaTime() scaled seconds: behaviours' OnFixedStep, then the
+//     systems' fixed step (physics, trigger enter/exit, the fixed-step scheduler)
+//  3. pending first-frame hooks
+//  4. frame hooks of every enabled behaviour on an active object, in creation order
+//  5. routines resume
+//  6. late-frame hooks
+//  7. deferred destruction (children first)
+//  8. systems' end of frame: a requested scene switch happens here
+// Rendering, when there is a window, happens after Tick.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+void ReportHookError(const Component& c, const char* what, const char* message);
+
+// An engine service stepped by the world at fixed points of the frame.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnFixedStep(float /*step*/) {}
+    virtual void OnFrame() {}       // after first-frame hooks, before behaviours' frame hooks
+    virtual void OnLateFrame() {}   // after behaviours' late-frame hooks
+    virtual void OnEndFrame() {}    // after deferred destruction
+    virtual void OnWorldReset() {}  // every object is about to go
+};
+
+class World {
+public:
+    static World& Get();
+    // Destroys every object immediately and restores time, routines and scene state: a fresh start.
+    static void Reset();
+
+    void Tick(double realSeconds);
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Built by the content loader: stays inactive (no hooks) until Release(root).
+    SceneObject* CreateHeld(std::string name, SceneObject* parent = nullptr);
+    void Release(SceneObject& root);
+
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(SceneObject* object);
+    void KeepAcrossLoads(SceneObject* object);
+
+    // Destroys, at once, every root of scenes other than the kept ones (the scene switch).
+    void UnloadSceneObjects();
+    int ActiveSceneHandle() const { return _activeScene; }
+    void SetActiveSceneHandle(int handle) { _activeScene = handle; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (SceneObject* o : _objects) {
+            if (!o || o->_destroying || o->_held) continue;
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (SceneObject* o : _objects) {
+            if (!o || o->_destroying || o->_held) continue;
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            o->GetComponents(out);
+        }
+        return out;
+    }
+    // "Root/Child/Grandchild" from a root of any loaded scene; inactive objects included.
+    SceneObject* FindByPath(std::string_view path) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> Roots() const;
+    size_t ObjectCount() const;
+    size_t BehaviourCount() const;
+
+    RoutineScheduler& Routines() { return _routines; }
+
+    void AddSystem(WorldSystem* system);
+    void RemoveSystem(WorldSystem* system);
+
+    // Runs `hook` on `b`, logging (not propagating) an exception, as every engine callback does.
+    template <class F>
+    static void Guard(const Component& c, const char* what, F&& hook);
+
+    // Called by SceneObject and Behaviour.
+    void OnAttached(Component& component);
+    void RefreshActivation(SceneObject& object);
+    void OnBehaviourEnabledChanged(Behaviour& b);
+
+private:
+    World();
+    ~World();
+    friend class SceneObject;
+
+    void Register(SceneObject* object);
+    void ApplyActivation(SceneObject& object, bool parentActive);
+    void WakeAndEnable(Behaviour& b);
+    void Enable(Behaviour& b);
+    void Disable(Behaviour& b);
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunDeferredDestruction();
+    void Compact();
+    void RunFixedStep(float step);
+    void ForgetFirstFrame(Behaviour* b);
+
+    std::vector<SceneObject*> _objects;   // creation order; empty slots compacted
+    std::vector<Behaviour*> _behaviours;  // creation order; empty slots compacted
+    std::vector<Behaviour*> _pendingFirstFrame;
+    std::vector<Behaviour*>* _processingFirstFrame = nullptr;
+    std::vector<Ref<SceneObject>> _pendingDestroyObjects;
+    std::vector<Ref<Component>> _pendingDestroyComponents;
+    std::vector<WorldSystem*> _systems;
+    RoutineScheduler _routines;
+    double _fixedAccumulator = 0.0;
+    int _activeScene = 1;
+    bool _needsCompact = false;
+};
+
+template <class F>
+void World::Guard(const Component& c, const char* what, F&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        ReportHookError(c, what, e.what());
+    } catch (...) {
+        ReportHookError(c, what, "unknown error");
+    }
+}
+
+// Shorthands used throughout game code.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Get().FindObjectsOfType<T>(includeInactive);
+}
+inline void Destroy(SceneObject* object) { World::Get().Destroy(object); }
+inline void Destroy(Component* component) { World::Get().Destroy(component); }
+inline void KeepAcrossLoads(SceneObject* object) { World::Get().KeepAcrossLoads(object); }
+
+}  // namespace engine
