@@ -1,0 +1,355 @@
+#include "packages/richtext/RichTextParser.h"
+
+#include "packages/richtext/Utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace richtext {
+namespace {
+
+// A pasted block of broken markup should not turn into thousands of log lines.
+constexpr size_t MAX_WARNINGS = 16;
+// Enough of a broken tag to find it in the source text.
+constexpr size_t MAX_QUOTED_TAG = 48;
+
+struct NamedColor {
+    std::string_view name;
+    RunColor color;
+};
+
+constexpr NamedColor NAMED_COLORS[] = {
+    {"red", {1.0f, 0.0f, 0.0f, 1.0f}},    {"green", {0.0f, 1.0f, 0.0f, 1.0f}},
+    {"blue", {0.0f, 0.0f, 1.0f, 1.0f}},   {"white", {1.0f, 1.0f, 1.0f, 1.0f}},
+    {"black", {0.0f, 0.0f, 0.0f, 1.0f}},  {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
+    {"orange", {1.0f, 0.5f, 0.0f, 1.0f}}, {"purple", {0.5f, 0.0f, 0.5f, 1.0f}},
+};
+
+enum class TagKind { Color, Size, Bold, Italic };
+
+struct TagAction {
+    bool open = true;
+    TagKind kind = TagKind::Bold;
+    RunColor color;
+    float size = 0.0f;
+};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view Unquote(std::string_view s) {
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
+        return s.substr(1, s.size() - 2);
+    }
+    return s;
+}
+
+// Only a '<' followed by a letter (or "</" and a letter) reads as an attempted tag; "3 < 4" and
+// "<3" are ordinary prose and are not worth a warning.
+bool LooksLikeTag(std::string_view afterLess) {
+    if (!afterLess.empty() && afterLess.front() == '/') afterLess.remove_prefix(1);
+    return !afterLess.empty() && IsAsciiLetter(afterLess.front());
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<RunColor> ParseColorValue(std::string_view value) {
+    value = Unquote(Trim(value));
+    if (!value.empty() && value.front() == '#') {
+        const std::string_view hex = value.substr(1);
+        if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+        float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            const int high = HexDigit(hex[i]);
+            const int low = HexDigit(hex[i + 1]);
+            if (high < 0 || low < 0) return std::nullopt;
+            channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
+        }
+        return RunColor{channels[0], channels[1], channels[2], channels[3]};
+    }
+    for (const auto& named : NAMED_COLORS) {
+        if (EqualsIgnoringCase(value, named.name)) return named.color;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> ParseNumber(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> ParseSizeValue(std::string_view value, float currentSize) {
+    value = Unquote(Trim(value));
+    if (value.empty()) return std::nullopt;
+    if (value.back() == '%') {
+        const auto percent = ParseNumber(value.substr(0, value.size() - 1));
+        if (!percent || *percent < 0.0f) return std::nullopt;
+        return std::clamp(currentSize * *percent / 100.0f, MIN_TEXT_SIZE, MAX_TEXT_SIZE);
+    }
+    if (value.front() == '+' || value.front() == '-') {
+        // from_chars takes a leading '-' but not a '+'.
+        const auto delta = ParseNumber(value.front() == '+' ? value.substr(1) : value);
+        if (!delta) return std::nullopt;
+        return std::clamp(currentSize + *delta, MIN_TEXT_SIZE, MAX_TEXT_SIZE);
+    }
+    const auto absolute = ParseNumber(value);
+    if (!absolute || *absolute <= 0.0f || *absolute > MAX_TEXT_SIZE) return std::nullopt;
+    return *absolute;
+}
+
+// The tags in effect at one point of the text.
+class StyleState {
+public:
+    StyleState(RunColor baseColor, float baseSize) : _baseColor(baseColor), _baseSize(baseSize) {}
+
+    float CurrentSize() const { return _sizes.empty() ? _baseSize : _sizes.back(); }
+
+    bool HasOpen(TagKind kind) const {
+        switch (kind) {
+            case TagKind::Color: return !_colors.empty();
+            case TagKind::Size: return !_sizes.empty();
+            case TagKind::Bold: return _boldDepth > 0;
+            case TagKind::Italic: return _italicDepth > 0;
+        }
+        return false;
+    }
+
+    void Apply(const TagAction& action) {
+        switch (action.kind) {
+            case TagKind::Color:
+                if (action.open) _colors.push_back(action.color); else _colors.pop_back();
+                break;
+            case TagKind::Size:
+                if (action.open) _sizes.push_back(action.size); else _sizes.pop_back();
+                break;
+            case TagKind::Bold: _boldDepth += action.open ? 1 : -1; break;
+            case TagKind::Italic: _italicDepth += action.open ? 1 : -1; break;
+        }
+    }
+
+    void WriteStyle(TextRun& run) const {
+        run.hasColor = !_colors.empty();
+        run.color = run.hasColor ? _colors.back() : _baseColor;
+        run.hasSize = !_sizes.empty();
+        run.size = CurrentSize();
+        run.bold = _boldDepth > 0;
+        run.italic = _italicDepth > 0;
+    }
+
+private:
+    RunColor _baseColor;
+    float _baseSize;
+    std::vector<RunColor> _colors;
+    std::vector<float> _sizes;
+    int _boldDepth = 0;
+    int _italicDepth = 0;
+};
+
+// Reads the inside of one "<...>". On failure returns nullopt and says why in `problem`.
+std::optional<TagAction> ReadTag(std::string_view content, const StyleState& state, std::string_view& problem) {
+    TagAction action;
+    action.open = !(content.size() > 0 && content.front() == '/');
+    if (!action.open) content.remove_prefix(1);
+
+    const size_t equals = content.find('=');
+    const std::string_view name = content.substr(0, equals);
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string_view value = hasValue ? content.substr(equals + 1) : std::string_view();
+
+    if (EqualsIgnoringCase(name, "color")) {
+        action.kind = TagKind::Color;
+    } else if (EqualsIgnoringCase(name, "size")) {
+        action.kind = TagKind::Size;
+    } else if (EqualsIgnoringCase(name, "b")) {
+        action.kind = TagKind::Bold;
+    } else if (EqualsIgnoringCase(name, "i")) {
+        action.kind = TagKind::Italic;
+    } else {
+        problem = "unknown tag";
+        return std::nullopt;
+    }
+
+    if (!action.open) {
+        if (hasValue) {
+            problem = "closing tag with a value";
+            return std::nullopt;
+        }
+        if (!state.HasOpen(action.kind)) {
+            problem = "closing tag with nothing open";
+            return std::nullopt;
+        }
+        return action;
+    }
+
+    const bool needsValue = action.kind == TagKind::Color || action.kind == TagKind::Size;
+    if (needsValue != hasValue) {
+        problem = needsValue ? "tag needs a value" : "tag takes no value";
+        return std::nullopt;
+    }
+    if (action.kind == TagKind::Color) {
+        const auto color = ParseColorValue(value);
+        if (!color) {
+            problem = "bad colour value";
+            return std::nullopt;
+        }
+        action.color = *color;
+    } else if (action.kind == TagKind::Size) {
+        const auto size = ParseSizeValue(value, state.CurrentSize());
+        if (!size) {
+            problem = "bad size value";
+            return std::nullopt;
+        }
+        action.size = *size;
+    }
+    return action;
+}
+
+// Collects text into runs, merging with the previous run when the style has not changed.
+// Runs left in `out` from an earlier parse are reused so their strings keep their capacity.
+class RunWriter {
+public:
+    explicit RunWriter(ParsedText& out) : _out(out) {
+        _out.plainText.clear();
+        _out.warnings.clear();
+    }
+
+    void Append(std::string_view bytes, const StyleState& state, size_t offset) {
+        if (bytes.empty()) return;
+        state.WriteStyle(_probe);
+        if (_used == 0 || !_out.runs[_used - 1].SameStyle(_probe)) {
+            if (_used == _out.runs.size()) _out.runs.emplace_back();
+            TextRun& run = _out.runs[_used++];
+            run.text.clear();
+            state.WriteStyle(run);
+        }
+        TextRun& run = _out.runs[_used - 1];
+        const size_t before = run.text.size();
+        if (!AppendValidUtf8(run.text, bytes)) {
+            Warn("invalid UTF-8 replaced with U+FFFD", offset, {});
+        }
+        _out.plainText.append(run.text, before, std::string::npos);
+    }
+
+    void Warn(std::string_view problem, size_t offset, std::string_view quoted) {
+        if (_out.warnings.size() > MAX_WARNINGS) return;
+        if (_out.warnings.size() == MAX_WARNINGS) {
+            _out.warnings.emplace_back("further problems in this text not listed");
+            return;
+        }
+        std::string line(problem);
+        if (!quoted.empty()) {
+            line += " '";
+            AppendValidUtf8(line, quoted.substr(0, MAX_QUOTED_TAG));
+            if (quoted.size() > MAX_QUOTED_TAG) line += "...";
+            line += "' shown as text";
+        }
+        line += " (at byte " + std::to_string(offset) + ")";
+        _out.warnings.push_back(std::move(line));
+    }
+
+    void Finish() { _out.runs.resize(_used); }
+
+private:
+    ParsedText& _out;
+    size_t _used = 0;
+    TextRun _probe;
+};
+
+}  // namespace
+
+bool TextRun::SameStyle(const TextRun& other) const {
+    return color == other.color && size == other.size && hasColor == other.hasColor &&
+           hasSize == other.hasSize && bold == other.bold && italic == other.italic;
+}
+
+void ParseInto(std::string_view markup, RunColor baseColor, float baseSize, ParsedText& out) {
+    StyleState state(baseColor, baseSize);
+    RunWriter writer(out);
+
+    // Text from `pending` up to the next recognised tag is written in the style before that
+    // tag; a broken tag just stays inside the pending text.
+    size_t pending = 0;
+    size_t at = 0;
+    while (true) {
+        const size_t less = markup.find('<', at);
+        if (less == std::string_view::npos) break;
+        const size_t close = markup.find_first_of("<>", less + 1);
+        if (close == std::string_view::npos || markup[close] == '<') {
+            if (LooksLikeTag(markup.substr(less + 1))) {
+                const size_t end = close == std::string_view::npos ? markup.size() : close;
+                writer.Warn("unterminated tag", less, markup.substr(less, end - less));
+            }
+            at = less + 1;
+            continue;
+        }
+
+        const std::string_view content = markup.substr(less + 1, close - less - 1);
+        std::string_view problem;
+        const auto action = ReadTag(content, state, problem);
+        if (action) {
+            writer.Append(markup.substr(pending, less - pending), state, pending);
+            state.Apply(*action);
+            pending = close + 1;
+        } else if (LooksLikeTag(content)) {
+            writer.Warn(problem, less, markup.substr(less, close - less + 1));
+        }
+        at = close + 1;
+    }
+    writer.Append(markup.substr(pending), state, pending);
+    writer.Finish();
+}
+
+ParsedText Parse(std::string_view markup, RunColor baseColor, float baseSize) {
+    ParsedText out;
+    ParseInto(markup, baseColor, baseSize, out);
+    return out;
+}
+
+std::string StripTags(std::string_view markup) {
+    // Base values do not change which tags are recognised: relative sizes clamp, never fail.
+    ParsedText parsed;
+    ParseInto(markup, RunColor{}, 16.0f, parsed);
+    return std::move(parsed.plainText);
+}
+
+void ReverseForRightToLeft(ParsedText& text) {
+    std::reverse(text.runs.begin(), text.runs.end());
+    std::u32string codepoints;
+    text.plainText.clear();
+    for (TextRun& run : text.runs) {
+        DecodeUtf8(run.text, codepoints);
+        std::reverse(codepoints.begin(), codepoints.end());
+        run.text.clear();
+        for (const char32_t codepoint : codepoints) AppendUtf8(run.text, codepoint);
+        text.plainText += run.text;
+    }
+}
+
+}  // namespace richtext

@@ -1,0 +1,379 @@
+#include "engine/core/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataDir.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& file, std::string_view text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> DirEntries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+uint32_t Bits(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// Each test gets its own data directory, not yet created, and a store that has read nothing.
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ib-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+        _dir = _root / "data" / "ironbloom";
+        SetDataDir(_dir);
+        Preferences::Reset();
+    }
+
+    void TearDown() override {
+        Preferences::Reset();
+        SetDataDir({});
+        fs::remove_all(_root);
+    }
+
+    // Saves, then forgets the memory so the next read comes from the file.
+    static void SaveAndForget() {
+        ASSERT_TRUE(Preferences::Save());
+        Preferences::Reset();
+    }
+
+    fs::path _root;
+    fs::path _dir;
+};
+
+TEST_F(PreferencesTest, EveryTypeRoundTripsThroughTheFile) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"LevelProgress", 3}, {"min", INT_MIN}, {"max", INT_MAX}, {"zero", 0}, {"minus_one", -1}};
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"tenth", 0.1f},
+        {"negative_zero", -0.0f},
+        {"denormal", std::numeric_limits<float>::denorm_min()},
+        {"largest", std::numeric_limits<float>::max()},
+        {"lowest", std::numeric_limits<float>::lowest()},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"third", 1.0f / 3.0f}};
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"empty", ""},
+        {"Language", "ar"},
+        {"Arabic", "مرحبا بالعالم"},
+        {"Settings", "volume=0.8 fullscreen=1\tvsync=0"},
+        {"lines", "first\nsecond\r\nthird\n"},
+        {"backslashes", "C:\\path\\ \\n \\\\"},
+        {"looks_escaped", "\\-"},
+        {"spaces_only", "   "},
+        {"controls", std::string("nul\0bell\a del\x7f\0", 15)},
+        {"not_utf8", "caf\xe9 \xff\xfe \xed\xa0\x80"},
+        {"emoji", "\xF0\x9F\x8C\xB8"},
+        {"long", std::string(200000, 'x') + "end"},
+        {"key with spaces", "v"},
+        {"مفتاح", "عربي"},
+        {"key\nwith\\odd\tbytes", "v2"},
+        {"", "empty key"}};
+
+    for (const auto& [key, value] : ints) Preferences::SetInt(key, value);
+    for (const auto& [key, value] : floats) Preferences::SetFloat(key, value);
+    for (const auto& [key, value] : strings) Preferences::SetString(key, value);
+    SaveAndForget();
+    EXPECT_TRUE(fs::is_regular_file(Preferences::FilePath()));
+
+    for (const auto& [key, value] : ints) EXPECT_EQ(Preferences::GetInt(key, 42), value) << key;
+    for (const auto& [key, value] : floats) EXPECT_EQ(Bits(Preferences::GetFloat(key, 42.0f)), Bits(value)) << key;
+    for (const auto& [key, value] : strings) EXPECT_EQ(Preferences::GetString(key, "default"), value) << key;
+
+    Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    SaveAndForget();
+    EXPECT_TRUE(std::isnan(Preferences::GetFloat("nan")));
+}
+
+TEST_F(PreferencesTest, ReadingAsAnotherTypeGivesTheDefault) {
+    Preferences::SetInt("int", 5);
+    Preferences::SetFloat("float", 2.5f);
+    Preferences::SetString("text", "7");
+    // The type must survive the file too, not just memory.
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "after reload" : "in memory");
+        if (fromFile) SaveAndForget();
+        EXPECT_EQ(Preferences::GetFloat("int", -1.0f), -1.0f);
+        EXPECT_EQ(Preferences::GetString("int", "d"), "d");
+        EXPECT_EQ(Preferences::GetInt("float", -1), -1);
+        EXPECT_EQ(Preferences::GetString("float", "d"), "d");
+        EXPECT_EQ(Preferences::GetInt("text", -1), -1);
+        EXPECT_EQ(Preferences::GetFloat("text", -1.0f), -1.0f);
+        EXPECT_EQ(Preferences::GetInt("missing", -1), -1);
+        EXPECT_TRUE(Preferences::HasKey("text"));
+        EXPECT_FALSE(Preferences::HasKey("missing"));
+    }
+    // Setting another type replaces the old one.
+    Preferences::SetString("int", "now text");
+    EXPECT_EQ(Preferences::GetInt("int", -1), -1);
+    EXPECT_EQ(Preferences::GetString("int"), "now text");
+}
+
+TEST_F(PreferencesTest, DeletesReachTheFile) {
+    Preferences::SetInt("keep", 1);
+    Preferences::SetInt("drop", 2);
+    SaveAndForget();
+
+    Preferences::DeleteKey("drop");
+    Preferences::DeleteKey("never-there");
+    SaveAndForget();
+    EXPECT_FALSE(Preferences::HasKey("drop"));
+    EXPECT_EQ(Preferences::GetInt("keep"), 1);
+
+    Preferences::DeleteAll();
+    SaveAndForget();
+    EXPECT_FALSE(Preferences::HasKey("keep"));
+}
+
+TEST_F(PreferencesTest, LoadDropsUnsavedChangesAndSaveBeforeAnyReadKeepsTheFile) {
+    Preferences::SetInt("a", 1);
+    SaveAndForget();
+    const std::string before = ReadText(Preferences::FilePath());
+
+    // Nothing was read yet: saving must not write an empty store over the file.
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_EQ(ReadText(Preferences::FilePath()), before);
+
+    Preferences::SetInt("a", 2);
+    Preferences::Load();
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
+TEST_F(PreferencesTest, SaveLeavesOnlyTheFile) {
+    Preferences::SetString("a", "b");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::SetString("a", "c");
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(DirEntries(_dir), std::vector<std::string>{"prefs.txt"});
+}
+
+TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndTheValuesInMemory) {
+    struct Case {
+        const char* name;
+        bool oldFile;
+        // Breaks the next save; returns what to undo so a retry can succeed.
+        std::function<fs::path(const fs::path& root, const fs::path& dir)> breakSave;
+    };
+    const std::vector<Case> cases = {
+        {"temp path is a directory", true,
+         [](const fs::path&, const fs::path& dir) {
+             fs::create_directories(dir / "prefs.txt.tmp" / "occupied");
+             return dir / "prefs.txt.tmp";
+         }},
+        {"data dir cannot be created", false,
+         [](const fs::path& root, const fs::path&) {
+             WriteText(root / "data", "a file where a directory should be");
+             return root / "data";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_root / "data");
+        Preferences::Reset();
+        std::string before;
+        if (c.oldFile) {
+            Preferences::SetInt("a", 1);
+            SaveAndForget();
+            before = ReadText(Preferences::FilePath());
+        }
+        const fs::path blocker = c.breakSave(_root, _dir);
+
+        Preferences::SetInt("a", 2);
+        {
+            LogCapture cap;
+            EXPECT_FALSE(Preferences::Save());
+            ASSERT_EQ(cap.Lines().size(), 1u);
+            EXPECT_EQ(cap.Lines()[0].level, LogLevel::Error);
+            EXPECT_TRUE(cap.Contains(Preferences::FilePath().string()));
+        }
+        EXPECT_EQ(Preferences::GetInt("a"), 2);
+        if (c.oldFile) {
+            EXPECT_EQ(ReadText(Preferences::FilePath()), before);
+            EXPECT_EQ(DirEntries(_dir), (std::vector<std::string>{"prefs.txt", "prefs.txt.tmp"}));
+        }
+
+        fs::remove_all(blocker);
+        SaveAndForget();
+        EXPECT_EQ(Preferences::GetInt("a"), 2);
+    }
+}
+
+TEST_F(PreferencesTest, MissingFileIsQuietlyEmpty) {
+    LogCapture cap;
+    EXPECT_EQ(Preferences::GetInt("LevelProgress", 1), 1);
+    EXPECT_TRUE(cap.Lines().empty());
+    EXPECT_FALSE(fs::exists(_dir));  // reading never creates anything
+}
+
+TEST_F(PreferencesTest, DamagedFileIsMovedAsideWithOneWarning) {
+    const std::string good = "i a 1\n";
+    struct Case {
+        const char* name;
+        std::string content;
+        int badLine;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", 1},
+        {"wrong header", "prefs 1\n" + good + "end\n", 1},
+        {"newer version", "ironbloom-prefs 2\n" + good + "end\n", 1},
+        {"missing field", "ironbloom-prefs 1\n" + good + "i b\nend\n", 3},
+        {"extra field", "ironbloom-prefs 1\ns b c d\nend\n", 2},
+        {"blank line", "ironbloom-prefs 1\n\n" + good + "end\n", 2},
+        {"unknown type", "ironbloom-prefs 1\nx b 1\nend\n", 2},
+        {"bad int", "ironbloom-prefs 1\n" + good + "i b 12x\nend\n", 3},
+        {"int too big", "ironbloom-prefs 1\ni b 2147483648\nend\n", 2},
+        {"bad float", "ironbloom-prefs 1\nf b 1.5.2\nend\n", 2},
+        {"truncated escape", "ironbloom-prefs 1\ns b abc\\\nend\n", 2},
+        {"short hex escape", "ironbloom-prefs 1\ns b \\x4\nend\n", 2},
+        {"unknown escape", "ironbloom-prefs 1\ns b \\q\nend\n", 2},
+        {"duplicate key", "ironbloom-prefs 1\n" + good + good + "end\n", 3},
+        {"cut off mid line", "ironbloom-prefs 1\n" + good + "s b hal", 3},
+        {"cut off before end", "ironbloom-prefs 1\n" + good, 3},
+        {"text after end", "ironbloom-prefs 1\n" + good + "end\ni b 2\n", 4},
+        {"binary garbage", std::string("\x7f" "ELF\x02\x01\x00\xff\xfe\n\x00\x00", 12), 1},
+        {"garbage inside", "ironbloom-prefs 1\ns b \x01\xff\x00z\nend\n" + std::string(1, '\0'), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir);
+        WriteText(Preferences::FilePath(), c.content);
+        Preferences::Reset();
+
+        LogCapture cap;
+        EXPECT_EQ(Preferences::GetInt("a", 7), 7);  // nothing kept, even lines before the damage
+        EXPECT_FALSE(Preferences::HasKey("b"));
+        ASSERT_EQ(cap.Lines().size(), 1u);
+        EXPECT_EQ(cap.Lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(cap.Contains(Preferences::FilePath().string()));
+        EXPECT_TRUE(cap.Contains("line " + std::to_string(c.badLine))) << cap.Lines()[0].message;
+
+        EXPECT_FALSE(fs::exists(Preferences::FilePath()));
+        const std::vector<std::string> names = DirEntries(_dir);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("prefs.txt.damaged-", 0), 0u) << names[0];
+        EXPECT_EQ(ReadText(_dir / names[0]), c.content);
+    }
+}
+
+TEST_F(PreferencesTest, LaterDamageNeverOverwritesAnEarlierCopy) {
+    const std::vector<std::string> contents = {"first damaged", "second damaged", "third damaged"};
+    for (const std::string& content : contents) {
+        WriteText(Preferences::FilePath(), content);
+        LogCapture cap;
+        Preferences::Load();
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : DirEntries(_dir)) kept.push_back(ReadText(_dir / name));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, contents);
+
+    // The store goes on working after the damage.
+    Preferences::SetInt("a", 3);
+    SaveAndForget();
+    EXPECT_EQ(Preferences::GetInt("a"), 3);
+}
+
+TEST_F(PreferencesTest, WindowsLineEndsAreRead) {
+    WriteText(Preferences::FilePath(), "ironbloom-prefs 1\r\ni a 5\r\ns b x\\sy\r\nend\r\n");
+    LogCapture cap;
+    EXPECT_EQ(Preferences::GetInt("a"), 5);
+    EXPECT_EQ(Preferences::GetString("b"), "x y");
+    EXPECT_TRUE(cap.Lines().empty());
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (_old) {
+            ::setenv(_name.c_str(), _old->c_str(), 1);
+        } else {
+            ::unsetenv(_name.c_str());
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+TEST(DataDirTest, DefaultFollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"/xdg/data", "/home/p", "/xdg/data/ironbloom"},
+        {"relative/data", "/home/p", "/home/p/.local/share/ironbloom"},
+        {"", "/home/p", "/home/p/.local/share/ironbloom"},
+        {nullptr, "/home/p", "/home/p/.local/share/ironbloom"},
+        {nullptr, nullptr, "./ironbloom-data"},
+        {"", "", "./ironbloom-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") + " HOME=" + (c.home ? c.home : "(unset)"));
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(DefaultDataDir(), c.expected);
+        EXPECT_EQ(DataDir(), c.expected);
+    }
+}
+
+TEST(DataDirTest, OverrideWinsUntilCleared) {
+    ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
+    SetDataDir("/custom/dir");
+    EXPECT_EQ(DataDir(), fs::path("/custom/dir"));
+    EXPECT_EQ(Preferences::FilePath().parent_path(), fs::path("/custom/dir"));
+    SetDataDir({});
+    EXPECT_EQ(DataDir(), fs::path("/xdg/ironbloom"));
+}
+
+}  // namespace
+}  // namespace engine
