@@ -71,22 +71,41 @@ uint32_t DecodeUtf8(std::string_view text, size_t& pos, bool& valid) {
     return cp;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+// Writes cp at dest (room for 4 bytes) and returns the end. Lines are encoded into a
+// buffer sized for the worst case first, which keeps this off the string's growth path.
+char* EncodeUtf8(char* dest, uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *dest++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *dest++ = static_cast<char>(0xC0 | (cp >> 6));
+        *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *dest++ = static_cast<char>(0xE0 | (cp >> 12));
+        *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *dest++ = static_cast<char>(0xF0 | (cp >> 18));
+        *dest++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return dest;
+}
+
+// Appends the codepoints for which keep(index) holds.
+template <typename Keep>
+void AppendUtf8(std::string& out, const std::vector<uint32_t>& chars, Keep keep) {
+    const size_t start = out.size();
+    out.resize(start + chars.size() * 4);
+    char* dest = out.data() + start;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (keep(i)) dest = EncodeUtf8(dest, chars[i]);
+    }
+    out.resize(static_cast<size_t>(dest - out.data()));
+}
+
+void AppendUtf8(std::string& out, const std::vector<uint32_t>& chars) {
+    AppendUtf8(out, chars, [](size_t) { return true; });
 }
 
 bool InArabicBlocks(uint32_t cp) {
@@ -111,10 +130,11 @@ bool IsTashkeel(uint32_t cp) {
 
 // Invisible controls that only steer direction or joining. Once the line is shaped and
 // reordered they have no job left, and a renderer without shaping would draw them as
-// boxes.
+// boxes. ZWNBSP is also the filler FriBiDi leaves where a lam-alef ligature swallowed
+// the second letter.
 bool IsSpentControl(uint32_t cp) {
     return cp == 0x061C || (cp >= 0x200C && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
-           (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+           (cp >= 0x2066 && cp <= 0x2069) || cp == FRIBIDI_CHAR_FILL;
 }
 
 }  // namespace
@@ -128,8 +148,9 @@ std::string_view RtlFixer::FixInto(std::string_view utf8Text, bool showTashkeel,
     _out.clear();
     size_t start = 0;
     while (start <= utf8Text.size()) {
-        size_t end = utf8Text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        size_t end = start;
+        while (end < utf8Text.size() && utf8Text[end] != '\n' && utf8Text[end] != '\r') ++end;
+        if (end == utf8Text.size()) {
             FixLine(utf8Text.substr(start), showTashkeel, useHinduNumbers);
             break;
         }
@@ -157,8 +178,10 @@ void RtlFixer::FixLine(std::string_view line, bool showTashkeel, bool useHinduNu
             _out.append(line);
         } else {
             // Re-decode: the tashkeel filter above must not touch a line we pass through.
+            _chars.clear();
             bool ignored = true;
-            for (size_t pos = 0; pos < line.size();) AppendUtf8(_out, DecodeUtf8(line, pos, ignored));
+            for (size_t pos = 0; pos < line.size();) _chars.push_back(DecodeUtf8(line, pos, ignored));
+            AppendUtf8(_out, _chars);
         }
         return;
     }
@@ -174,7 +197,6 @@ void RtlFixer::FixLine(std::string_view line, bool showTashkeel, bool useHinduNu
     _bracketTypes.resize(_chars.size());
     _levels.resize(_chars.size());
     _joining.resize(_chars.size());
-    _visualToLogical.resize(_chars.size());
 
     fribidi_get_bidi_types(_chars.data(), length, _bidiTypes.data());
     fribidi_get_bracket_types(_chars.data(), length, _bidiTypes.data(), _bracketTypes.data());
@@ -186,7 +208,7 @@ void RtlFixer::FixLine(std::string_view line, bool showTashkeel, bool useHinduNu
     if (maxLevel == 0) {
         // FriBiDi only fails when it runs out of memory; showing the logical text beats
         // showing nothing.
-        for (uint32_t cp : _chars) AppendUtf8(_out, cp);
+        AppendUtf8(_out, _chars);
         return;
     }
 
@@ -195,22 +217,13 @@ void RtlFixer::FixLine(std::string_view line, bool showTashkeel, bool useHinduNu
     fribidi_shape(FRIBIDI_FLAG_SHAPE_MIRRORING | FRIBIDI_FLAG_SHAPE_ARAB_PRES | FRIBIDI_FLAG_SHAPE_ARAB_LIGA,
                   _levels.data(), length, _joining.data(), _chars.data());
 
-    for (FriBidiStrIndex i = 0; i < length; ++i) _visualToLogical[i] = i;
     // REORDER_NSM keeps each diacritic right after its letter in visual order, where a
     // zero-advance mark glyph drawn left to right lands on the letter it belongs to.
-    if (fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, _bidiTypes.data(), length, 0, baseDirection,
-                             _levels.data(), _chars.data(), _visualToLogical.data()) == 0) {
-        for (uint32_t cp : _chars) AppendUtf8(_out, cp);
-        return;
-    }
-
-    for (FriBidiStrIndex i = 0; i < length; ++i) {
-        const uint32_t cp = _chars[i];
-        // A lam-alef ligature leaves a filler where the second letter was.
-        if (cp == FRIBIDI_CHAR_FILL && (_joining[_visualToLogical[i]] & FRIBIDI_MASK_LIGATURED)) continue;
-        if (IsSpentControl(cp)) continue;
-        AppendUtf8(_out, cp);
-    }
+    // Should it fail (out of memory), the shaped line stays in logical order.
+    [[maybe_unused]] const FriBidiLevel reordered =
+        fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, _bidiTypes.data(), length, 0, baseDirection,
+                             _levels.data(), _chars.data(), nullptr);
+    AppendUtf8(_out, _chars, [this](size_t i) { return !IsSpentControl(_chars[i]); });
 }
 
 }  // namespace localization

@@ -42,7 +42,6 @@ private:
     std::vector<uint32_t> _bracketTypes;
     std::vector<int8_t> _levels;
     std::vector<uint8_t> _joining;
-    std::vector<int> _visualToLogical;
     std::string _out;
 };
 
