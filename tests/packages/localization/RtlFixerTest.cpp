@@ -1,0 +1,125 @@
+#include "packages/localization/RtlFixer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using localization::RtlFixer;
+
+namespace {
+
+// Expected strings below are worked out by hand from the Arabic Presentation Forms-B
+// table and written in visual order, i.e. the order the renderer draws them in, left to
+// right. The comment over each names the forms in that same left-to-right order.
+struct Golden {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+void PrintTo(const Golden& golden, std::ostream* os) { *os << golden.name; }
+
+const Golden GOLDENS[] = {
+    // alef final, beh medial, hah initial (reh does not join forward), reh final, meem initial
+    {"Marhaba", "مرحبا", "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+    // lam + alef as one isolated ligature
+    {"LamAlefAlone", "لا", "\uFEFB"},
+    // meem isolated (alef does not join forward), lam-alef final ligature, seen initial
+    {"LamAlefInsideWord", "سلام", "\uFEE1\uFEFC\uFEB3"},
+    // noon isolated, lam-alef-madda isolated ligature, alef isolated | Latin | beh final,
+    // ain medial, lam initial, alef isolated
+    {"LatinWordKeepsOrder", "العب Ironbloom الآن",
+     "\uFEE5\uFEF5\uFE8D Ironbloom \uFE90\uFECC\uFEDF\uFE8D"},
+    // "2026", then meem isolated, alef final, ain initial
+    {"MultiDigitNumber", "عام 2026", "2026 \uFEE1\uFE8E\uFECB"},
+    // "20", alef maksura final, lam initial, alef-hamza-below isolated, "10", noon final,
+    // meem initial: the two numbers swap places as words do, but each reads left to right
+    {"TwoNumbers", "من 10 إلى 20", "20 \uFEF0\uFEDF\uFE87 10 \uFEE6\uFEE3"},
+    // hah, alef, waw, reh, alef-hamza all isolated (none of the first four joins forward)
+    // | "3" | kaf final, yeh initial, dal final, lam initial
+    {"SentenceWithNumber", "لديك 3 أرواح",
+     "\uFEA1\uFE8D\uFEED\uFEAD\uFE83 3 \uFEDA\uFEF3\uFEAA\uFEDF"},
+    // brackets are mirrored so they still open towards the word: meem final, ain medial,
+    // noon initial
+    {"BracketsMirrored", "(نعم)", "(\uFEE2\uFECC\uFEE7)"},
+    // a line opening with a Latin word still reads right to left, so the Latin word
+    // goes to the right: lam isolated, waw isolated, lam-alef-hamza-above isolated
+    // ligature, alef isolated | Latin
+    {"LatinFirst", "Ironbloom الأول", "\uFEDD\uFEED\uFEF7\uFE8D Ironbloom"},
+    // ZWNJ keeps meem and reh apart (both isolated) and is then dropped
+    {"ZwnjBreaksJoining", "م\u200Cر", "\uFEAD\uFEE1"},
+    // direction marks are dropped once used
+    {"RlmDropped", "\u200Fلا", "\uFEFB"},
+};
+
+}  // namespace
+
+class RtlFixerGolden : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(RtlFixerGolden, MatchesHandShapedText) {
+    const Golden& golden = GetParam();
+    EXPECT_EQ(RtlFixer::Fix(golden.input), golden.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arabic, RtlFixerGolden, ::testing::ValuesIn(GOLDENS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtlFixer, TextWithoutArabicLettersIsUnchanged) {
+    for (const char* text : {"", "Play", "Score: 2026 (x3)", "\u0663 \u064E"}) {
+        EXPECT_EQ(RtlFixer::Fix(text, false, true), text) << text;
+    }
+}
+
+TEST(RtlFixer, HinduNumbersReplaceDigitsInPlace) {
+    // same forms as the SentenceWithNumber golden, with U+0663 for "3"
+    EXPECT_EQ(RtlFixer::Fix("لديك 3 أرواح", true, true),
+              "\uFEA1\uFE8D\uFEED\uFEAD\uFE83 \u0663 \uFEDA\uFEF3\uFEAA\uFEDF");
+    // the Arabic-Indic digits of a multi-digit number still read left to right
+    EXPECT_EQ(RtlFixer::Fix("عام 2026", true, true), "\u0662\u0660\u0662\u0666 \uFEE1\uFE8E\uFECB");
+}
+
+TEST(RtlFixer, TashkeelKeptAfterItsLetterOrDropped) {
+    // م َ ر ْ ح َ ب ً ا: each mark follows its letter in visual order, so a zero-width
+    // mark glyph drawn next lands on it
+    const char* voweled = "مَرْحَبًا";
+    EXPECT_EQ(RtlFixer::Fix(voweled, true), "\uFE8E\uFE92\u064B\uFEA3\u064E\uFEAE\u0652\uFEE3\u064E");
+    EXPECT_EQ(RtlFixer::Fix(voweled, false), "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3");
+    // marks go before shaping, so a voweled lam-alef still becomes the ligature
+    EXPECT_EQ(RtlFixer::Fix("لَا", false), "\uFEFB");
+    // superscript alef and a Quranic small high mark are dropped; the end-of-ayah sign
+    // in the same block is text and stays
+    EXPECT_EQ(RtlFixer::Fix("ل\u0670\u06D6ا\u06DD", false), "\u06DD\uFEFB");
+}
+
+TEST(RtlFixer, EachLineIsFixedOnItsOwnInOrder) {
+    EXPECT_EQ(RtlFixer::Fix("Play\nمرحبا\r\nلا\rسلام\n"),
+              "Play\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\r\n\uFEFB\r\uFEE1\uFEFC\uFEB3\n");
+    EXPECT_EQ(RtlFixer::Fix("\n\n"), "\n\n");
+}
+
+TEST(RtlFixer, InvalidUtf8BecomesReplacementCharacter) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"abc\xC3", "abc\uFFFD"},                    // truncated at the end
+        {"a\xE2\x82z", "a\uFFFDz"},                  // one broken character, one U+FFFD
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                // overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},      // encoded surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        // inside Arabic: the damaged byte breaks the joining like any non-letter
+        {"مر\xFFحبا", "\uFE8E\uFE92\uFEA3\uFFFD\uFEAE\uFEE3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RtlFixer::Fix(c.input), c.expected) << c.input;
+}
+
+TEST(RtlFixer, ScratchVariantMatchesAcrossReuse) {
+    RtlFixer fixer;
+    const std::string longLine = "العب Ironbloom الآن، لديك 3 أرواح (نعم)\nمرحبا";
+    EXPECT_EQ(fixer.FixInto(longLine), RtlFixer::Fix(longLine));
+    EXPECT_EQ(fixer.FixInto("سلام"), "\uFEE1\uFEFC\uFEB3");
+    EXPECT_EQ(fixer.FixInto("Play"), "Play");
+    EXPECT_EQ(fixer.FixInto(longLine, false, true), RtlFixer::Fix(longLine, false, true));
+}
