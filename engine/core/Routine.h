@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 

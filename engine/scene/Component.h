@@ -19,7 +19,7 @@ public:
     const std::string& Name() const;
 
     // The reflection entry of the component's type, when the type is registered.
-    const TypeInfo* Type() const { return _type; }
+    const TypeInfo* Type() const;
 
     // Destruction happens at the end of the frame (see World::Destroy).
     bool IsDestroying() const { return _destroying; }
@@ -28,7 +28,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* _object = nullptr;
-    const TypeInfo* _type = nullptr;
+    mutable const TypeInfo* _type = nullptr;
     bool _destroying = false;
 };
 

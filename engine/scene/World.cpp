@@ -68,12 +68,14 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 SceneObject* World::CreateHeld(std::string name, SceneObject* parent) {
     SceneObject* o = new SceneObject(std::move(name));
     Register(o);
+    bool underHeld = false;
+    for (SceneObject* p = parent; p; p = p->_parent) underHeld = underHeld || p->_held;
     if (parent) {
         o->_parent = parent;
         parent->_children.push_back(o);
-    } else {
-        o->_held = true;
     }
+    // The topmost object being built is the one held; what is built under it follows it.
+    o->_held = !underHeld;
     return o;
 }
 

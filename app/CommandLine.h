@@ -1,0 +1,22 @@
+#pragma once
+// The ironbloom command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::string scene;
+    long frames = -1;  // headless: frames to run (-1: until quit)
+    std::string contentDir;
+    std::string dataDir;
+};
+
+// Parses argv; returns false with a message on an unknown flag or a bad value.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+std::string UsageText();
+
+}  // namespace app

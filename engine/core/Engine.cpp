@@ -1,0 +1,73 @@
+#include "engine/core/Engine.h"
+
+#include "engine/content/Asset.h"
+#include "engine/content/Template.h"
+#include "engine/core/DataDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+bool Engine::ValidateContent(std::string& error) {
+    for (int i = 0; i < Scenes::SceneCount(); ++i) {
+        SceneDocument doc;
+        if (!PrepareScene(Scenes::SceneFile(i), doc, error)) return false;
+    }
+    Assets::ReleaseUnused();
+    return true;
+}
+
+bool Engine::Start(const EngineOptions& options, std::string& error) {
+    _quit = false;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.contentDir, ec)) {
+        error = "content directory \"" + options.contentDir.string() + "\" not found";
+        return false;
+    }
+    Assets::SetContentRoot(options.contentDir);
+    if (!options.dataDir.empty()) SetDataDir(options.dataDir);
+    Preferences::Reset();
+    if (!Scenes::LoadBuildList(error)) return false;
+    if (Scenes::SceneCount() == 0) {
+        error = "build.json lists no scenes";
+        return false;
+    }
+    if (options.validateContent && !ValidateContent(error)) return false;
+    int first = 0;
+    if (!options.firstScene.empty()) {
+        first = Scenes::BuildIndexOf(options.firstScene);
+        if (first < 0) {
+            error = "no scene named \"" + options.firstScene + "\" in build.json";
+            return false;
+        }
+    }
+    return Scenes::LoadNow(first, error);
+}
+
+void Engine::Frame(Backend& backend) {
+    double seconds = backend.NextFrameSeconds();
+    backend.PollInput();
+    World::Get().Tick(seconds);
+    backend.Present();
+    if (_afterFrame) _afterFrame();
+}
+
+long Engine::Run(Backend& backend, long frames, const std::function<bool()>& keepGoing) {
+    long run = 0;
+    while ((frames < 0 || run < frames) && !_quit && !backend.QuitRequested()) {
+        if (keepGoing && !keepGoing()) break;
+        Frame(backend);
+        ++run;
+    }
+    return run;
+}
+
+void Engine::Shutdown() {
+    World::Reset();
+    Scenes::Reset();
+    Assets::Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Start-up and the frame loop around the world.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/Backend.h"
+
+namespace engine {
+
+struct EngineOptions {
+    std::filesystem::path contentDir = "content";
+    std::filesystem::path dataDir;  // empty: the default data directory
+    std::string firstScene;         // empty: build index 0
+    bool validateContent = true;    // check every scene of the build list before starting
+};
+
+class Engine {
+public:
+    // Sets up content and preferences, checks the content and loads the first scene. Returns false
+    // with a message (a content error names file:line:column).
+    static bool Start(const EngineOptions& options, std::string& error);
+    // Checks every scene of the build list and the templates they use, without creating objects.
+    static bool ValidateContent(std::string& error);
+
+    // One frame: poll input, tick the world, present.
+    static void Frame(Backend& backend);
+    // Runs frames until `frames` have run (negative: until quit). Returns the number run.
+    static long Run(Backend& backend, long frames, const std::function<bool()>& keepGoing = {});
+
+    static void RequestQuit() { _quit = true; }
+    static bool QuitRequested() { return _quit; }
+    // Per-frame hooks for tools (scenario runner, screenshots) after each frame.
+    static void SetAfterFrame(std::function<void()> hook) { _afterFrame = std::move(hook); }
+    // Shuts down: every object goes, content caches are emptied.
+    static void Shutdown();
+
+private:
+    static inline bool _quit = false;
+    static inline std::function<void()> _afterFrame;
+};
+
+}  // namespace engine

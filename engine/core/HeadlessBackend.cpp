@@ -1,0 +1,7 @@
+#include "engine/core/Backend.h"
+
+namespace engine {
+
+void HeadlessBackend::PollInput() {}
+
+}  // namespace engine

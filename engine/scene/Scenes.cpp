@@ -1,0 +1,240 @@
+#include "engine/scene/Scenes.h"
+
+#include "engine/content/Asset.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/Json.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct SceneState : WorldSystem {
+    std::vector<std::pair<std::string, std::string>> build;
+    SceneInfo active;
+    int nextHandle = 2;
+    int pendingIndex = -1;
+    std::vector<std::shared_ptr<AsyncLoad>> loads;
+    Notification<const SceneInfo&> loaded;
+    bool registered = false;
+
+    void OnEndFrame() override { Scenes::EndOfFrame(); }
+    void OnWorldReset() override {
+        pendingIndex = -1;
+        loads.clear();
+    }
+};
+
+SceneState& State() {
+    static SceneState state;
+    if (!state.registered) {
+        state.registered = true;
+        World::Get().AddSystem(&state);
+    }
+    return state;
+}
+
+}  // namespace
+
+AsyncLoad::~AsyncLoad() {
+    if (_worker.joinable()) _worker.join();
+}
+
+bool Scenes::LoadBuildList(std::string& error) {
+    std::filesystem::path file;
+    if (!Assets::Resolve("build.json", file, error)) return false;
+    JsonValue doc;
+    JsonError jerr;
+    if (!ParseJsonFile(file, doc, jerr)) {
+        error = FormatPos("build.json", jerr.pos) + ": " + jerr.message;
+        return false;
+    }
+    const JsonValue& scenes = doc.Get("scenes");
+    if (!doc.IsObject() || !scenes.IsArray()) {
+        error = FormatPos("build.json", doc.Pos()) + ": expected {\"scenes\": [...]}";
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const JsonValue& entry : scenes.Items()) {
+        std::string name, path;
+        if (entry.IsString()) {
+            name = entry.AsString();
+            path = "scenes/" + name + ".json";
+        } else if (entry.IsObject() && entry.Get("name").IsString()) {
+            name = entry.Get("name").AsString();
+            path = entry.Get("file").IsString() ? entry.Get("file").AsString() : "scenes/" + name + ".json";
+        } else {
+            error = FormatPos("build.json", entry.Pos()) + ": expected a scene name or {\"name\", \"file\"}";
+            return false;
+        }
+        for (const auto& [existing, p] : list) {
+            if (existing == name) {
+                error = FormatPos("build.json", entry.Pos()) + ": scene \"" + name + "\" is listed twice";
+                return false;
+            }
+        }
+        std::filesystem::path resolved;
+        if (!Assets::Resolve(path, resolved, error)) {
+            error = FormatPos("build.json", entry.Pos()) + ": " + error;
+            return false;
+        }
+        list.emplace_back(std::move(name), std::move(path));
+    }
+    return SetBuildList(std::move(list));
+}
+
+bool Scenes::SetBuildList(std::vector<std::pair<std::string, std::string>> scenes) {
+    State().build = std::move(scenes);
+    return true;
+}
+
+int Scenes::SceneCount() { return static_cast<int>(State().build.size()); }
+
+std::string Scenes::SceneName(int buildIndex) {
+    auto& b = State().build;
+    return buildIndex >= 0 && buildIndex < static_cast<int>(b.size()) ? b[buildIndex].first : std::string();
+}
+
+std::string Scenes::SceneFile(int buildIndex) {
+    auto& b = State().build;
+    return buildIndex >= 0 && buildIndex < static_cast<int>(b.size()) ? b[buildIndex].second : std::string();
+}
+
+int Scenes::BuildIndexOf(std::string_view name) {
+    auto& b = State().build;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i].first == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Scenes::Load(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        Log::Error("cannot load scene with build index " + std::to_string(buildIndex) + ": not in the build list");
+        return;
+    }
+    State().pendingIndex = buildIndex;
+}
+
+void Scenes::Load(std::string_view name) {
+    int index = BuildIndexOf(name);
+    if (index < 0) {
+        Log::Error("cannot load scene \"" + std::string(name) + "\": not in the build list");
+        return;
+    }
+    Load(index);
+}
+
+std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->_buildIndex = buildIndex;
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        Log::Error("cannot load scene with build index " + std::to_string(buildIndex) + ": not in the build list");
+        op->_failed = true;
+        op->_done = true;
+        return op;
+    }
+    op->_document = std::make_unique<SceneDocument>();
+    std::string file = SceneFile(buildIndex);
+    AsyncLoad* raw = op.get();
+    op->_worker = std::thread([raw, file] {
+        std::string error;
+        bool ok = PrepareScene(file, *raw->_document, error, [raw](float p) {
+            // Held at 0.9 until the switch, as the loader's progress bar expects.
+            float value = 0.9f * p;
+            if (value > raw->_progress.load()) raw->_progress.store(value);
+        });
+        if (!ok) {
+            raw->_error = error;
+            raw->_failed = true;
+        } else {
+            raw->_progress.store(0.9f);
+        }
+        raw->_ready = true;
+    });
+    State().loads.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncLoad> Scenes::LoadAsync(std::string_view name) {
+    int index = BuildIndexOf(name);
+    if (index < 0) Log::Error("cannot load scene \"" + std::string(name) + "\": not in the build list");
+    return LoadAsync(index);
+}
+
+bool Scenes::LoadNow(int buildIndex, std::string& error) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        error = "no scene with build index " + std::to_string(buildIndex);
+        return false;
+    }
+    SceneDocument doc;
+    if (!PrepareScene(SceneFile(buildIndex), doc, error)) return false;
+    return Switch(buildIndex, doc, error);
+}
+
+const SceneInfo& Scenes::ActiveScene() { return State().active; }
+
+Notification<const SceneInfo&>& Scenes::SceneLoaded() { return State().loaded; }
+
+bool Scenes::Switch(int buildIndex, const SceneDocument& document, std::string& error) {
+    SceneState& s = State();
+    World& world = World::Get();
+    world.UnloadSceneObjects();
+    s.active = SceneInfo{SceneName(buildIndex), buildIndex, s.nextHandle++};
+    world.SetActiveSceneHandle(s.active.handle);
+    try {
+        InstantiateScene(document);
+    } catch (const ContentError& e) {
+        error = e.what();
+        Log::Error(std::string("scene load failed: ") + e.what());
+        return false;
+    }
+    // What only the old scene used can go now.
+    Assets::ReleaseUnused();
+    SceneInfo info = s.active;
+    s.loaded.Raise(info);
+    return true;
+}
+
+void Scenes::EndOfFrame() {
+    SceneState& s = State();
+    // A finished background load whose switch is allowed wins over nothing; an ordinary load
+    // requested in the same frame comes after it.
+    for (size_t i = 0; i < s.loads.size(); ++i) {
+        std::shared_ptr<AsyncLoad> op = s.loads[i];
+        if (!op->_ready.load()) continue;
+        if (op->_worker.joinable()) op->_worker.join();
+        if (op->_failed.load()) {
+            Log::Error("background load of \"" + SceneName(op->_buildIndex) + "\" failed: " + op->_error);
+            op->_done = true;
+            s.loads.erase(s.loads.begin() + static_cast<long>(i--));
+            continue;
+        }
+        if (!op->_allow.load()) continue;
+        std::string error;
+        bool ok = Switch(op->_buildIndex, *op->_document, error);
+        op->_document.reset();
+        op->_progress = 1.0f;
+        op->_failed = !ok;
+        op->_error = error;
+        op->_done = true;
+        s.loads.erase(s.loads.begin() + static_cast<long>(i--));
+    }
+    if (s.pendingIndex >= 0) {
+        int index = s.pendingIndex;
+        s.pendingIndex = -1;
+        std::string error;
+        if (!LoadNow(index, error)) Log::Error("loading scene \"" + SceneName(index) + "\" failed: " + error);
+    }
+}
+
+void Scenes::Reset() {
+    SceneState& s = State();
+    for (auto& op : s.loads)
+        if (op->_worker.joinable()) op->_worker.join();
+    s.loads.clear();
+    s.pendingIndex = -1;
+    s.active = SceneInfo{};
+    s.loaded.RemoveAllListeners();
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Scenes: the build list (content/build.json), loading a scene as the only one, background loads
+// with the switch held back, and the scene-loaded notification.
+//
+// A load switches at the end of the frame: the old scene's objects (not the kept ones) are destroyed,
+// the new scene's objects are created and wake, then SceneLoaded is raised; first-frame hooks run in
+// the next update phase. A background load parses the file and loads its assets on a worker thread,
+// reporting 0..0.9; with activation allowed it switches at the end of the frame in which it is
+// ready, after which it reports 1 and IsDone().
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Callbacks.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+struct SceneDocument;
+
+struct SceneInfo {
+    std::string name;
+    int buildIndex = -1;
+    int handle = 0;
+    bool IsValid() const { return handle != 0; }
+};
+
+class AsyncLoad {
+public:
+    ~AsyncLoad();
+    float Progress() const { return _progress.load(); }
+    bool IsDone() const { return _done.load(); }
+    bool Failed() const { return _failed.load(); }
+    bool AllowSceneActivation() const { return _allow.load(); }
+    void SetAllowSceneActivation(bool allow) { _allow.store(allow); }
+    int BuildIndex() const { return _buildIndex; }
+
+private:
+    friend class Scenes;
+    int _buildIndex = -1;
+    std::atomic<float> _progress{0.0f};
+    std::atomic<bool> _ready{false};
+    std::atomic<bool> _done{false};
+    std::atomic<bool> _failed{false};
+    std::atomic<bool> _allow{true};
+    std::string _error;
+    std::unique_ptr<SceneDocument> _document;
+    std::thread _worker;
+};
+
+class Scenes {
+public:
+    // Reads content/build.json. Entries are scene names (file scenes/<Name>.json) or
+    // {"name": ..., "file": ...}. Returns false with a file:line:column error.
+    static bool LoadBuildList(std::string& error);
+    static bool SetBuildList(std::vector<std::pair<std::string, std::string>> scenes);  // name, content path
+
+    static int SceneCount();
+    static std::string SceneName(int buildIndex);
+    static std::string SceneFile(int buildIndex);
+    static int BuildIndexOf(std::string_view name);
+
+    // Loads as the only scene, at the end of this frame. An unknown scene is logged and ignored.
+    static void Load(int buildIndex);
+    static void Load(std::string_view name);
+    static std::shared_ptr<AsyncLoad> LoadAsync(int buildIndex);
+    static std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
+
+    // Loads at once, inside this call (the start of a run).
+    static bool LoadNow(int buildIndex, std::string& error);
+
+    static const SceneInfo& ActiveScene();
+    static Notification<const SceneInfo&>& SceneLoaded();
+
+    // Called at the end of every frame by the world.
+    static void EndOfFrame();
+    static void Reset();
+
+private:
+    static bool Switch(int buildIndex, const SceneDocument& document, std::string& error);
+};
+
+}  // namespace engine

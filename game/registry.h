@@ -1,0 +1,7 @@
+#pragma once
+// Registers every component type that content may name: the engine's own, the packages' and the game's.
+namespace game {
+
+void RegisterTypes();
+
+}  // namespace game
