@@ -13,10 +13,10 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    World::Get().OnBehaviourEnabledChanged(*this);
+    if (IsAttached()) World::Get().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && Object().ActiveInHierarchy() && !IsDestroying(); }
+bool Behaviour::IsActiveAndEnabled() const { return _enabled && IsAttached() && Object().ActiveInHierarchy() && !IsDestroying(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!Object().ActiveInHierarchy()) {

@@ -15,6 +15,7 @@ public:
     ~Component() override;
 
     SceneObject& Object() const { return *_object; }
+    bool IsAttached() const { return _object != nullptr; }
     Transform& GetTransform() const;
     const std::string& Name() const;
 

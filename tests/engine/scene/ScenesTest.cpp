@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/content/Template.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testsupport::Probe;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class ScenesTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        content_ = std::make_unique<testsupport::TempContent>();
+        content_->Write("build.json", R"({"scenes": ["First", {"name": "Second", "file": "scenes/second.json"}]})");
+        content_->Write("scenes/First.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+        content_->Write("scenes/second.json", R"({"objects": [{"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+        std::string error;
+        ASSERT_TRUE(Scenes::LoadBuildList(error)) << error;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        content_.reset();
+    }
+    void Loaded(const SceneInfo& info) { testsupport::Events().push_back("loaded " + info.name); }
+    std::unique_ptr<testsupport::TempContent> content_;
+};
+
+class SceneListener : public Behaviour {
+public:
+    void Heard(const SceneInfo& info) { testsupport::Events().push_back("loaded " + info.name); }
+};
+
+Routine CountFrames(int& n) {
+    for (;;) {
+        ++n;
+        co_await NextFrame();
+    }
+}
+
+TEST_F(ScenesTest, BuildListNamesAndIndices) {
+    EXPECT_EQ(Scenes::SceneCount(), 2);
+    EXPECT_EQ(Scenes::BuildIndexOf("Second"), 1);
+    EXPECT_EQ(Scenes::SceneName(0), "First");
+    EXPECT_EQ(Scenes::BuildIndexOf("Nope"), -1);
+}
+
+TEST_F(ScenesTest, LoadOrderWakeThenSceneLoadedThenFirstFrame_KeptObjectsStay) {
+    std::string error;
+    ASSERT_TRUE(Scenes::LoadNow(0, error)) << error;
+    EXPECT_EQ(Scenes::ActiveScene().name, "First");
+    EXPECT_EQ(Scenes::ActiveScene().buildIndex, 0);
+
+    auto* kept = SceneObject::Create("Kept");
+    auto* listener = kept->AddComponent<SceneListener>();
+    Scenes::SceneLoaded().AddListener(listener, &SceneListener::Heard);
+    auto* keptProbe = kept->AddComponent<Probe>();
+    keptProbe->label = "k";
+    keptProbe->logFrames = false;
+    int ticks = 0;
+    keptProbe->StartRoutine(CountFrames(ticks));
+    KeepAcrossLoads(kept);
+    Frames(1);
+    TakeEvents();
+
+    Scenes::Load("Second");
+    Frames(1);
+    EXPECT_EQ(TakeEvents(), (Strings{"a.frame", "a.disabled", "a.destroyed", "b.wake", "b.enabled", "loaded Second"}));
+    Frames(1);
+    EXPECT_EQ(TakeEvents(), (Strings{"b.first", "b.frame"}));
+    EXPECT_EQ(Scenes::ActiveScene().name, "Second");
+    EXPECT_EQ(World::Get().FindByPath("Kept"), kept);
+    EXPECT_EQ(World::Get().FindByPath("A"), nullptr);
+    EXPECT_EQ(ticks, 4);  // the kept object's routine went on through the load
+}
+
+TEST_F(ScenesTest, BackgroundLoadHoldsTheSwitchAtNinetyPercent) {
+    std::string error;
+    ASSERT_TRUE(Scenes::LoadNow(0, error)) << error;
+    auto op = Scenes::LoadAsync(1);
+    op->SetAllowSceneActivation(false);
+    for (int i = 0; i < 2000 && op->Progress() < 0.9f; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    Frames(10);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(Scenes::ActiveScene().name, "First");
+
+    op->SetAllowSceneActivation(true);
+    Frames(1);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    EXPECT_EQ(Scenes::ActiveScene().name, "Second");
+    EXPECT_NE(World::Get().FindByPath("B"), nullptr);
+}
+
+TEST_F(ScenesTest, AssetsNothingUsesAreReleasedAfterASwitch) {
+    content_->Write("textures/only-first.json", R"({"width": 2, "height": 2, "color": "#FF0000"})");
+    content_->Write("scenes/First.json", R"({"objects": [{"name": "A", "components": [{"type": "TexHolder", "tex": "textures/only-first.json"}]}]})");
+    struct TexHolder : Behaviour {
+        static void Reflect(TypeBuilder<TexHolder>& t) { t.Field("tex", &TexHolder::tex); }
+        std::shared_ptr<Texture> tex;
+    };
+    TypeRegistry::Get().Register<TexHolder>("TexHolder");
+    std::string error;
+    ASSERT_TRUE(Scenes::LoadNow(0, error)) << error;
+    EXPECT_EQ(Assets::LoadedCount(), 1u);
+    Scenes::Load(1);
+    Frames(1);
+    EXPECT_EQ(Assets::LoadedCount(), 0u);
+}
+
+}  // namespace
