@@ -345,6 +345,20 @@ std::vector<SceneObject*> BuildAndRelease(ContentBuilder& b, const std::vector<c
 }
 }  // namespace
 
+void CheckSceneReferences(const SceneDocument& document) {
+    ContentBuilder b(document.file);
+    std::vector<SceneObject*> built;
+    try {
+        for (const JsonValue& n : document.doc.Get("objects").Items()) built.push_back(b.BuildRoot(n, nullptr));
+        b.ApplyFields();
+    } catch (...) {
+        for (SceneObject* o : built) World::Get().DestroyImmediate(o);
+        throw;
+    }
+    // Never released, so no hook ran; destroying them runs none either.
+    for (SceneObject* o : built) World::Get().DestroyImmediate(o);
+}
+
 std::vector<SceneObject*> InstantiateScene(const SceneDocument& document) {
     ContentBuilder b(document.file);
     std::vector<const JsonValue*> nodes;

@@ -59,6 +59,10 @@ bool PrepareScene(const std::string& contentPath, SceneDocument& out, std::strin
                   const std::function<void(float)>& progress = {});
 bool PrepareSceneText(std::string_view json, const std::string& fileName, SceneDocument& out, std::string& error);
 
+// Builds the document's objects without waking them and takes them away again: finds the errors
+// only object creation can find (references to objects that are not there). Throws ContentError.
+void CheckSceneReferences(const SceneDocument& document);
+
 // Creates the document's objects in the active scene; they wake at once. Throws ContentError.
 std::vector<SceneObject*> InstantiateScene(const SceneDocument& document);
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/content/Asset.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,12 @@ bool Engine::ValidateContent(std::string& error) {
     for (int i = 0; i < Scenes::SceneCount(); ++i) {
         SceneDocument doc;
         if (!PrepareScene(Scenes::SceneFile(i), doc, error)) return false;
+        try {
+            CheckSceneReferences(doc);
+        } catch (const ContentError& e) {
+            error = e.what();
+            return false;
+        }
     }
     Assets::ReleaseUnused();
     return true;
@@ -29,6 +36,7 @@ bool Engine::Start(const EngineOptions& options, std::string& error) {
     Assets::SetContentRoot(options.contentDir);
     if (!options.dataDir.empty()) SetDataDir(options.dataDir);
     Preferences::Reset();
+    Preferences::Load();  // a damaged file is reported now, once, and the run goes on from defaults
     if (!Scenes::LoadBuildList(error)) return false;
     if (Scenes::SceneCount() == 0) {
         error = "build.json lists no scenes";

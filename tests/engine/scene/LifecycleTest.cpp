@@ -174,7 +174,7 @@ TEST_F(LifecycleTest, HookErrorsAreLoggedAndTheFrameGoesOn) {
     AddProbe(SceneObject::Create("A"), "a");
     Frames(2);
     EXPECT_TRUE(log_.Contains("OnFrame failed: boom"));
-    EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.frame"), 2);
+    EXPECT_EQ(std::count(testsupport::Events().begin(), testsupport::Events().end(), "a.frame"), 2);
 }
 
 TEST_F(LifecycleTest, FindingByTypePathAndHierarchyOrder) {
