@@ -42,6 +42,7 @@ public:
     size_t FrameCount() const { return _frameCount; }
     double Length() const { return static_cast<double>(_frameCount) / _sampleRate; }
     std::span<const float> Samples() const { return _samples; }
+    // Unchecked: callers index within FrameCount() and Channels().
     float Sample(size_t frame, int channel) const { return _samples[frame * _channels + channel]; }
 
 private:

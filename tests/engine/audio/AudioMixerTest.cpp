@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -153,8 +154,9 @@ TEST(AudioMixer, BadTextIsRefusedAndLeavesTheMixerAsItWas) {
 
 TEST(AudioMixer, LoadsFromFileAndNamesTheFileInErrors) {
     const auto dir = std::filesystem::temp_directory_path();
-    const std::string good = (dir / "ib_audio_mixer_good.json").string();
-    const std::string bad = (dir / "ib_audio_mixer_bad.json").string();
+    const std::string tag = std::to_string(::getpid());
+    const std::string good = (dir / ("ib_audio_mixer_good_" + tag + ".json")).string();
+    const std::string bad = (dir / ("ib_audio_mixer_bad_" + tag + ".json")).string();
     std::ofstream(good) << MIXER_TEXT;
     std::ofstream(bad) << R"({"groups": [{"name": "A", "parent": "Z"}]})";
 
