@@ -1,4 +1,7 @@
 #pragma once
+#include <filesystem>
+
+#include "engine/content/Asset.h"
 // Decoded sound data. Everything the mixer plays is kept as interleaved float PCM in -1..1,
 // so a clip is decoded once at load and mixing never touches a file format.
 #include <cstddef>
@@ -10,8 +13,14 @@
 
 namespace engine {
 
-class AudioClip {
+class AudioClip : public Asset {
 public:
+    // Loading through the asset cache (Assets::Load<AudioClip>).
+    static std::shared_ptr<AudioClip> LoadAsset(const std::filesystem::path& file, const std::string& /*contentPath*/, std::string& error) {
+        return Load(file.string(), error);
+    }
+    size_t MemoryBytes() const override { return _frameCount * static_cast<size_t>(_channels) * sizeof(float); }
+
     static constexpr int MAX_CHANNELS = 2;
     static constexpr int MIN_SAMPLE_RATE = 1000;
     static constexpr int MAX_SAMPLE_RATE = 384000;

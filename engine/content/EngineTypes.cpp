@@ -1,5 +1,6 @@
 #include "engine/content/EngineTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Reflection.h"
 
 namespace engine {
@@ -8,6 +9,7 @@ void RegisterEngineTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterAudioTypes();
 }
 
 }  // namespace engine
