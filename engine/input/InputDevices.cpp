@@ -91,6 +91,7 @@ using Event = std::variant<KeyEvent, MouseMoveEvent, MouseMotionEvent, MouseButt
 struct DeviceState {
     std::array<ButtonState, KEY_COUNT> keys{};
     InputVector2 mousePosition;
+    bool mousePositionKnown = false;
     InputVector2 mouseDelta;
     std::array<ButtonState, MOUSE_BUTTON_COUNT> mouseButtons{};
     float wheel = 0.0f;
@@ -139,9 +140,13 @@ void Apply(DeviceState& s, const Event& event) {
             if constexpr (std::is_same_v<E, KeyEvent>) {
                 if (KeyIndex(e.key) < KEY_COUNT) s.keys[KeyIndex(e.key)].Apply(e.down);
             } else if constexpr (std::is_same_v<E, MouseMoveEvent>) {
-                s.mouseDelta.x += e.position.x - s.mousePosition.x;
-                s.mouseDelta.y += e.position.y - s.mousePosition.y;
+                // The first report only tells where the cursor starts; it is not a movement.
+                if (s.mousePositionKnown) {
+                    s.mouseDelta.x += e.position.x - s.mousePosition.x;
+                    s.mouseDelta.y += e.position.y - s.mousePosition.y;
+                }
                 s.mousePosition = e.position;
+                s.mousePositionKnown = true;
             } else if constexpr (std::is_same_v<E, MouseMotionEvent>) {
                 s.mouseDelta.x += e.delta.x;
                 s.mouseDelta.y += e.delta.y;

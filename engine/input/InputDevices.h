@@ -102,7 +102,8 @@ public:
 
     // --- Feeding (backend and tests); applied by the next BeginFrame() ------------------------
     static void QueueKey(Key key, bool down);
-    // An absolute position; the frame's delta follows from the previous position.
+    // An absolute position; the frame's delta follows from the previous position (the first
+    // position ever reported moves nothing).
     static void QueueMouseMove(float x, float y);
     // Relative motion only, as a locked cursor reports it; the position stays where it is.
     static void QueueMouseMotion(float dx, float dy);

@@ -75,6 +75,7 @@ TEST_F(InputDevicesTest, EventsWaitForTheNextFrame) {
 TEST_F(InputDevicesTest, MouseDeltaAndWheelAreSummedPerFrame) {
     InputDevices::QueueMouseMove(100, 100);
     InputDevices::BeginFrame();
+    EXPECT_EQ(InputDevices::MouseDelta(), (InputVector2{0, 0}));  // where it starts, not a movement
     InputDevices::QueueMouseMove(110, 95);
     InputDevices::QueueMouseMove(120, 90);
     InputDevices::QueueMouseMotion(3, 0);  // relative motion moves the delta, not the position
