@@ -120,16 +120,16 @@ int CustomController::ButtonIndex(int id) const {
 bool CustomController::HasAxis(int id) const { return AxisIndex(id) >= 0; }
 bool CustomController::HasButton(int id) const { return ButtonIndex(id) >= 0; }
 
-void CustomController::ReportUnknown(int id, std::string_view kind) {
+void CustomController::ReportUnknown(int id, bool axis) {
     // On-screen controls write every frame: say it once.
-    if (!_reported.insert(id).second) return;
-    engine::Log::Warning("has no " + std::string(kind) + " with id " + std::to_string(id), Name());
+    if (!(axis ? _reportedAxes : _reportedButtons).insert(id).second) return;
+    engine::Log::Warning(std::string("has no ") + (axis ? "axis" : "button") + " with id " + std::to_string(id), Name());
 }
 
 void CustomController::SetAxisValue(int id, float value) {
     const int index = AxisIndex(id);
     if (index < 0) {
-        ReportUnknown(id, "axis");
+        ReportUnknown(id, true);
         return;
     }
     _axisValues[static_cast<size_t>(index)] = std::isfinite(value) ? value : 0.0f;
@@ -138,7 +138,7 @@ void CustomController::SetAxisValue(int id, float value) {
 void CustomController::SetButtonValue(int id, bool value) {
     const int index = ButtonIndex(id);
     if (index < 0) {
-        ReportUnknown(id, "button");
+        ReportUnknown(id, false);
         return;
     }
     _buttonValues[static_cast<size_t>(index)] = value;

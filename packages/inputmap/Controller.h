@@ -13,6 +13,7 @@
 namespace inputmap {
 
 enum class ControllerType { Keyboard, Mouse, Joystick, Custom };
+inline constexpr size_t CONTROLLER_TYPE_COUNT = 4;
 
 // "Keyboard", "Mouse", "Joystick", "Custom".
 std::string_view ControllerTypeName(ControllerType type);
@@ -125,12 +126,13 @@ public:
 private:
     int AxisIndex(int id) const;
     int ButtonIndex(int id) const;
-    void ReportUnknown(int id, std::string_view kind);
+    void ReportUnknown(int id, bool axis);
 
     CustomControllerDefinition _definition;
     std::vector<float> _axisValues;
     std::vector<bool> _buttonValues;
-    std::set<int> _reported;
+    std::set<int> _reportedAxes;
+    std::set<int> _reportedButtons;
 };
 
 }  // namespace inputmap

@@ -335,7 +335,7 @@ void InputMapManager::DetectActivity() {
         return first ? first : current;
     };
     _lastActive = pick(_lastActive, [](const Controller*) { return true; });
-    for (size_t t = 0; t < 4; ++t) {
+    for (size_t t = 0; t < CONTROLLER_TYPE_COUNT; ++t) {
         _lastActiveByType[t] = pick(_lastActiveByType[t], [t](const Controller* c) { return static_cast<size_t>(c->Type()) == t; });
     }
 }

@@ -45,7 +45,7 @@ public:
 
     void Update();
 
-    // Players0 and System always exist, even before any configuration loads.
+    // Player0 and System always exist, even before any configuration loads.
     Player* GetPlayer(int id);
     const Player* GetPlayer(int id) const;
     Player* GetPlayer(std::string_view name);
@@ -83,7 +83,7 @@ private:
     std::vector<std::unique_ptr<CustomController>> _customControllers;
     std::vector<std::unique_ptr<Player>> _players;
     const Controller* _lastActive = nullptr;
-    const Controller* _lastActiveByType[4] = {};
+    const Controller* _lastActiveByType[CONTROLLER_TYPE_COUNT] = {};
 };
 
 }  // namespace inputmap

@@ -9,6 +9,9 @@ namespace inputmap {
 namespace {
 
 constexpr float MINIMUM_INTERVAL = 0.01f;
+// Real time is a sum of frame times: a repeat due exactly on a frame must not slip to the next
+// one through rounding.
+constexpr double TIME_TOLERANCE = 1e-6;
 
 int Direction(float value) { return value > 0.0f ? 1 : -1; }
 
@@ -37,11 +40,11 @@ void UiInputFeed::Update() {
         // A new direction (or a fresh press) moves at once and starts the delay again.
         step = dx != 0 || dy != 0;
         _nextRepeat = now + _repeatDelay;
-    } else if ((dx != 0 || dy != 0) && now >= _nextRepeat) {
+    } else if ((dx != 0 || dy != 0) && now + TIME_TOLERANCE >= _nextRepeat) {
         step = true;
         // Keep the cadence steady, but a long frame yields one step, not a burst.
         _nextRepeat += _repeatRate;
-        if (_nextRepeat <= now) _nextRepeat = now + _repeatRate;
+        if (_nextRepeat <= now + TIME_TOLERANCE) _nextRepeat = now + _repeatRate;
     }
     _dx = dx;
     _dy = dy;

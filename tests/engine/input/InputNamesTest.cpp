@@ -40,11 +40,12 @@ TEST(InputNamesTest, SpellingsPeopleUse) {
 
 TEST(PlatformTest, OverrideAndScreen) {
     Platform::Reset();
+    const RuntimePlatform built = Platform::Current();
     Platform::OverrideCurrent(RuntimePlatform::Android);
     EXPECT_EQ(Platform::Current(), RuntimePlatform::Android);
     EXPECT_TRUE(Platform::IsMobile());
     Platform::Reset();
-    EXPECT_EQ(Platform::Current(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(Platform::Current(), built);
 
     Screen::Reset();
     EXPECT_EQ(Screen::Width(), 1280);
