@@ -1,0 +1,74 @@
+#pragma once
+// What the game needs to know about the machine it runs on: which platform, the screen, the
+// operating system's requests (low memory) and the game's own request to quit.
+//
+// The platform defaults to the one the build targets; tools and tests override it to try
+// platform-dependent content on a desktop.
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Callbacks.h"
+
+namespace engine {
+
+enum class RuntimePlatform {
+    LinuxPlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    Android,
+    IPhonePlayer,
+    WebGL,
+    LinuxEditor,
+    WindowsEditor,
+    OSXEditor,
+};
+
+// The enumerator's own spelling: "LinuxPlayer", "Android", ...
+std::string_view PlatformName(RuntimePlatform platform);
+std::optional<RuntimePlatform> ParsePlatform(std::string_view name);
+
+class Platform {
+public:
+    static RuntimePlatform Current();
+    static void OverrideCurrent(RuntimePlatform platform);
+    static void ClearOverride();
+    // True on phones and tablets, where touch is the primary input.
+    static bool IsMobile();
+
+    // The game asks to end; the backend's loop ends the run after the current frame.
+    static void RequestQuit() { _quitRequested = true; }
+    static bool QuitRequested() { return _quitRequested; }
+
+    // Raised by the backend when the operating system warns that memory runs low.
+    static Notification<>& LowMemory();
+
+    // Forgets the override, the quit request and every low-memory listener (tests).
+    static void Reset();
+
+private:
+    static inline bool _quitRequested = false;
+};
+
+// The drawable area in pixels, as the backend reports it.
+class Screen {
+public:
+    static constexpr int DEFAULT_WIDTH = 1280;
+    static constexpr int DEFAULT_HEIGHT = 720;
+
+    static int Width() { return _width; }
+    static int Height() { return _height; }
+    // Sizes below one pixel (a minimised window) are kept at one, so nothing divides by zero.
+    static void SetSize(int width, int height);
+
+    static bool FullScreen() { return _fullScreen; }
+    static void SetFullScreen(bool fullScreen) { _fullScreen = fullScreen; }
+
+    static void Reset();
+
+private:
+    static inline int _width = DEFAULT_WIDTH;
+    static inline int _height = DEFAULT_HEIGHT;
+    static inline bool _fullScreen = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The input configuration: which key, button, stick or touch control feeds which action of
+// which player. It is data (content/input.json); this header holds its parsed form.
+//
+// File layout:
+//   {
+//     "stickDeadZone": 0.2,           radial, for both sticks of every pad
+//     "triggerDeadZone": 0.2,
+//     "customControllers": [ { "name", "sourceId", "typeGuid",
+//                              "axes": [ {"id", "name"} ], "buttons": [ {"id", "name"} ] } ],
+//     "maps": [ { "player": "Player0", "controller": "Keyboard" | "Mouse" | "Joystick" | "Custom",
+//                 "customController": "TouchControls" (Custom maps only),
+//                 "category": "Default", "layout": "Default",
+//                 "bindings": [ ... ] } ]
+//   }
+//
+// A binding names its "action" (name or identifier) and one source:
+//   keyboard:  "key": "Space"                       or "positive": "D", "negative": "A"
+//   mouse:     "button": 0..2 | "Left" | "Right" | "Middle"     or "axis": "X" | "Y" | "Wheel"
+//   joystick:  "button": "South" ... (or a positive/negative pair)  or "axis": "LeftStickX" ...
+//   custom:    "button": element name or id (or a pair)             or "axis": element name or id
+// Digital sources take an optional "sign": "positive" | "negative". Axes take optional
+// "scale" (default 1), "invert" (default false) and "range": "full" | "positive" | "negative"
+// (a half of the axis, read as 0..1, so a stick pushed down can press a button).
+//
+// Loading reports every problem with the file name and the entry it is in. A damaged entry is
+// skipped and the rest still loads; a file that cannot be read or parsed loads nothing, and the
+// configuration in use stays as it was.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packages/inputmap/Controller.h"
+
+namespace inputmap {
+
+enum class BindingSource { Key, MouseButton, MouseAxis, GamepadButton, GamepadAxis, CustomButton, CustomAxis };
+enum class MouseAxis { X, Y, Wheel };
+enum class AxisRange { Full, Positive, Negative };
+
+struct Binding {
+    int action = -1;
+    BindingSource source = BindingSource::Key;
+    // engine::Key, mouse button index, MouseAxis, engine::GamepadButton, engine::GamepadAxis or
+    // custom element id, by source.
+    int element = 0;
+    float sign = 1.0f;  // digital sources: what a press contributes
+    float scale = 1.0f;
+    bool invert = false;
+    AxisRange range = AxisRange::Full;
+
+    bool IsDigital() const {
+        return source == BindingSource::Key || source == BindingSource::MouseButton ||
+               source == BindingSource::GamepadButton || source == BindingSource::CustomButton;
+    }
+};
+
+struct ControllerMap {
+    int player = 0;
+    ControllerType controller = ControllerType::Keyboard;
+    std::string customController;  // Custom maps: the definition's name
+    int category = 0;
+    int layout = 0;
+    std::vector<Binding> bindings;
+};
+
+struct InputMapConfig {
+    static constexpr float DEFAULT_DEAD_ZONE = 0.2f;
+
+    float stickDeadZone = DEFAULT_DEAD_ZONE;
+    float triggerDeadZone = DEFAULT_DEAD_ZONE;
+    std::vector<CustomControllerDefinition> customControllers;
+    std::vector<ControllerMap> maps;
+};
+
+struct LoadReport {
+    bool loaded = false;                // false: nothing was taken from the file
+    std::vector<std::string> problems;  // "input.json: maps[2].bindings[4]: unknown key \"Spcae\""
+
+    bool Clean() const { return loaded && problems.empty(); }
+};
+
+// Parses `text`; `sourceName` (usually the file path) starts every message. Problems are also
+// written to the log. `out` is replaced only when the report says loaded.
+LoadReport ParseInputMapConfig(std::string_view text, std::string_view sourceName, InputMapConfig& out);
+LoadReport LoadInputMapConfigFile(const std::string& path, InputMapConfig& out);
+
+}  // namespace inputmap
