@@ -1,6 +1,7 @@
 #include "game/registry.h"
 
 #include "engine/content/EngineTypes.h"
+#include "packages/PackageTypes.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ void RegisterTypes() {
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();
+    packages::RegisterPackageTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,7 @@
+#pragma once
+namespace packages {
+
+// Registers every package's component types with the reflection table (once).
+void RegisterPackageTypes();
+
+}  // namespace packages
