@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Reflection.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     RegisterAudioTypes();
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine
