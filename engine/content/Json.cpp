@@ -1,0 +1,1070 @@
+#include "engine/content/Json.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <new>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+const JsonValue& SharedNull() {
+    static const JsonValue value;
+    return value;
+}
+
+const std::string& SharedEmptyString() {
+    static const std::string value;
+    return value;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
+}
+
+// Scanning eight bytes at a time over string bodies and indentation is what keeps large scene
+// files quick; the byte loops behind these only handle the tail and big-endian machines.
+constexpr uint64_t ONES = 0x0101010101010101ull;
+constexpr uint64_t HIGHS = 0x8080808080808080ull;
+constexpr bool WORD_SCAN = std::endian::native == std::endian::little;
+
+uint64_t LoadWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// First byte at or after p that is not plain string content ('"', '\\', a control
+// character or a non-ASCII byte), or end.
+const char* SkipPlainStringBytes(const char* p, const char* end) {
+    if constexpr (WORD_SCAN) {
+        while (end - p >= 8) {
+            uint64_t w = LoadWord(p);
+            uint64_t quote = w ^ (ONES * '"');
+            uint64_t slash = w ^ (ONES * '\\');
+            // Each term flags its bytes exactly up to the first hit; later bytes may be flagged
+            // falsely through borrows, which does not matter as only the first hit is used.
+            uint64_t hits = ((quote - ONES) & ~quote) | ((slash - ONES) & ~slash) | ((w - ONES * 0x20) & ~w) | w;
+            hits &= HIGHS;
+            if (hits) return p + (std::countr_zero(hits) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++p;
+    }
+    return p;
+}
+
+const char* SkipSpaces(const char* p, const char* end) {
+    if constexpr (WORD_SCAN) {
+        while (end - p >= 8) {
+            uint64_t x = LoadWord(p) ^ (ONES * ' ');
+            // High bit set in every byte that is not a space.
+            uint64_t other = (((x & ~HIGHS) + ~HIGHS) | x) & HIGHS;
+            if (other) return p + (std::countr_zero(other) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p == ' ') ++p;
+    return p;
+}
+
+// Length of the well-formed UTF-8 sequence at p (a lead byte >= 0x80), or 0 when it is not
+// one: stray continuation bytes, overlong forms, surrogates and values past U+10FFFF.
+int Utf8SequenceLength(const char* p, const char* end) {
+    auto byte = [&](int i) -> unsigned { return p + i < end ? static_cast<unsigned char>(p[i]) : 0u; };
+    auto cont = [&](int i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        unsigned b = byte(i);
+        return p + i < end && b >= lo && b <= hi;
+    };
+    unsigned lead = byte(0);
+    if (lead >= 0xC2 && lead <= 0xDF) return cont(1) ? 2 : 0;
+    if (lead == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+    if (lead == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    if (lead >= 0xE1 && lead <= 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (lead == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    if (lead >= 0xF1 && lead <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (lead == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+}
+
+uint32_t DecodeUtf8(const char* p, int length) {
+    auto b = [&](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(p[i])); };
+    switch (length) {
+        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        default: return b(0);
+    }
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string CodePointName(uint32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    return buf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// JsonValue
+
+JsonValue::JsonValue(const JsonValue& other) : _bool(false) { CopyFrom(other); }
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other) {
+        // Copy first: other may live inside this value.
+        JsonValue copy(other);
+        Destroy();
+        MoveFrom(std::move(copy));
+    }
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this != &other) {
+        // other may be a child of this value; take it out before tearing this one down.
+        JsonValue taken;
+        taken.MoveFrom(std::move(other));
+        Destroy();
+        MoveFrom(std::move(taken));
+    }
+    return *this;
+}
+
+void JsonValue::Release() noexcept {
+    switch (_kind) {
+        case Kind::String: _string.~basic_string(); break;
+        case Kind::Array: _items.~ArrayItems(); break;
+        case Kind::Object: _members.~ObjectMembers(); break;
+        default: break;
+    }
+}
+
+void JsonValue::MoveHeap(JsonValue& other) noexcept {
+    // The husk is ended here, so other can be marked null without leaking.
+    switch (other._kind) {
+        case Kind::String:
+            new (&_string) std::string(std::move(other._string));
+            other._string.~basic_string();
+            break;
+        case Kind::Array:
+            new (&_items) ArrayItems(std::move(other._items));
+            other._items.~ArrayItems();
+            break;
+        case Kind::Object:
+            new (&_members) ObjectMembers(std::move(other._members));
+            other._members.~ObjectMembers();
+            break;
+        default: break;
+    }
+}
+
+void JsonValue::Destroy() noexcept {
+    Release();
+    _kind = Kind::Null;
+    _isInteger = false;
+    _bool = false;
+}
+
+void JsonValue::CopyFrom(const JsonValue& other) {
+    switch (other._kind) {
+        case Kind::Null: break;
+        case Kind::Bool: _bool = other._bool; break;
+        case Kind::Number: _number = other._number; break;
+        case Kind::String: new (&_string) std::string(other._string); break;
+        case Kind::Array: new (&_items) ArrayItems(other._items); break;
+        case Kind::Object: new (&_members) ObjectMembers(other._members); break;
+    }
+    _kind = other._kind;
+    _isInteger = other._isInteger;
+    _pos = other._pos;
+}
+
+std::string& JsonValue::InitString() {
+    new (&_string) std::string();
+    _kind = Kind::String;
+    return _string;
+}
+
+JsonValue::ArrayItems& JsonValue::InitArray() {
+    new (&_items) ArrayItems();
+    _kind = Kind::Array;
+    return _items;
+}
+
+JsonValue::ObjectMembers& JsonValue::InitObject() {
+    new (&_members) ObjectMembers();
+    _kind = Kind::Object;
+    return _members;
+}
+
+void JsonValue::InitNumber(double real, int64_t integer, bool isInteger) {
+    _number = {real, integer};
+    _isInteger = isInteger;
+    _kind = Kind::Number;
+}
+
+JsonValue JsonValue::MakeNull() { return JsonValue(); }
+
+JsonValue JsonValue::MakeBool(bool value) {
+    JsonValue v;
+    v._kind = Kind::Bool;
+    v._bool = value;
+    return v;
+}
+
+JsonValue JsonValue::MakeNumber(double value) {
+    JsonValue v;
+    // The upper bound is 2^63 itself, which does not fit; the lower bound -2^63 does.
+    bool integral = std::isfinite(value) && value == std::trunc(value) && value >= -9223372036854775808.0 &&
+                    value < 9223372036854775808.0;
+    v.InitNumber(value, integral ? static_cast<int64_t>(value) : 0, integral);
+    return v;
+}
+
+JsonValue JsonValue::MakeInt(int64_t value) {
+    JsonValue v;
+    v.InitNumber(static_cast<double>(value), value, true);
+    return v;
+}
+
+JsonValue JsonValue::MakeString(std::string value) {
+    JsonValue v;
+    v.InitString() = std::move(value);
+    return v;
+}
+
+JsonValue JsonValue::MakeArray() {
+    JsonValue v;
+    v.InitArray();
+    return v;
+}
+
+JsonValue JsonValue::MakeObject() {
+    JsonValue v;
+    v.InitObject();
+    return v;
+}
+
+const char* JsonValue::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Null: return "null";
+        case Kind::Bool: return "bool";
+        case Kind::Number: return "number";
+        case Kind::String: return "string";
+        case Kind::Array: return "array";
+        case Kind::Object: return "object";
+    }
+    return "?";
+}
+
+bool JsonValue::AsBool() const { return _kind == Kind::Bool && _bool; }
+
+double JsonValue::AsNumber() const { return _kind == Kind::Number ? _number.real : 0.0; }
+
+bool JsonValue::IsInteger() const { return _kind == Kind::Number && _isInteger; }
+
+int64_t JsonValue::AsInt() const {
+    if (_kind != Kind::Number) return 0;
+    if (_isInteger) return _number.integer;
+    double d = _number.real;
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d);
+}
+
+const std::string& JsonValue::AsString() const { return _kind == Kind::String ? _string : SharedEmptyString(); }
+
+const JsonValue::ArrayItems& JsonValue::Items() const {
+    static const ArrayItems empty;
+    return _kind == Kind::Array ? _items : empty;
+}
+
+size_t JsonValue::Size() const {
+    if (_kind == Kind::Array) return _items.size();
+    if (_kind == Kind::Object) return _members.size();
+    return 0;
+}
+
+const JsonValue& JsonValue::operator[](size_t i) const {
+    if (_kind == Kind::Array && i < _items.size()) return _items[i];
+    return SharedNull();
+}
+
+const JsonValue::ObjectMembers& JsonValue::Members() const {
+    static const ObjectMembers empty;
+    return _kind == Kind::Object ? _members : empty;
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+    if (_kind != Kind::Object) return nullptr;
+    // Content objects have a handful of members; a scan beats any index at that size.
+    for (const Member& m : _members) {
+        if (m.first == key) return &m.second;
+    }
+    return nullptr;
+}
+
+const JsonValue& JsonValue::Get(std::string_view key) const {
+    const JsonValue* v = Find(key);
+    return v ? *v : SharedNull();
+}
+
+bool JsonValue::Has(std::string_view key) const { return Find(key) != nullptr; }
+
+void JsonValue::Push(JsonValue value) {
+    if (_kind == Kind::Null) InitArray();
+    if (_kind != Kind::Array) {
+        Log::Error(std::string("JsonValue::Push on a ") + KindName(_kind) + ", value dropped", "Json");
+        return;
+    }
+    _items.push_back(std::move(value));
+}
+
+void JsonValue::Set(std::string key, JsonValue value) {
+    if (_kind == Kind::Null) InitObject();
+    if (_kind != Kind::Object) {
+        Log::Error(std::string("JsonValue::Set(\"") + key + "\") on a " + KindName(_kind) + ", value dropped",
+                   "Json");
+        return;
+    }
+    for (Member& m : _members) {
+        if (m.first == key) {
+            m.second = std::move(value);
+            return;
+        }
+    }
+    _members.emplace_back(std::move(key), std::move(value));
+}
+
+bool JsonValue::operator==(const JsonValue& other) const {
+    if (_kind != other._kind) return false;
+    switch (_kind) {
+        case Kind::Null: return true;
+        case Kind::Bool: return _bool == other._bool;
+        case Kind::Number:
+            if (_isInteger && other._isInteger) return _number.integer == other._number.integer;
+            return _number.real == other._number.real;
+        case Kind::String: return _string == other._string;
+        case Kind::Array: return _items == other._items;
+        case Kind::Object:
+            // Keys are unique, so equal sizes plus every member found equal is enough.
+            if (_members.size() != other._members.size()) return false;
+            for (const Member& m : _members) {
+                const JsonValue* o = other.Find(m.first);
+                if (!o || !(*o == m.second)) return false;
+            }
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+void DumpString(std::string_view s, std::string& out) {
+    static const char HEX[] = "0123456789abcdef";
+    out += '"';
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (p < end) {
+        const char* run = p;
+        p = SkipPlainStringBytes(p, end);
+        out.append(run, static_cast<size_t>(p - run));
+        if (p == end) break;
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x80) {
+            int n = Utf8SequenceLength(p, end);
+            if (n == 0) {
+                out += "\xEF\xBF\xBD";
+                ++p;
+            } else {
+                out.append(p, static_cast<size_t>(n));
+                p += n;
+            }
+            continue;
+        }
+        ++p;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\u00";
+                out += HEX[c >> 4];
+                out += HEX[c & 0xF];
+                break;
+        }
+    }
+    out += '"';
+}
+
+void NewLine(std::string& out, int indent, int level) {
+    out += '\n';
+    out.append(static_cast<size_t>(indent) * static_cast<size_t>(level), ' ');
+}
+
+bool IsPlainScalar(const JsonValue& v) { return v.IsNumber() || v.IsBool() || v.IsNull(); }
+
+}  // namespace
+
+class JsonWriter {
+public:
+    JsonWriter(std::string& out, int indent) : _out(out), _indent(indent) {}
+
+    void Write(const JsonValue& v, int level) {
+        switch (v.GetKind()) {
+            case JsonValue::Kind::Null: _out += "null"; break;
+            case JsonValue::Kind::Bool: _out += v.AsBool() ? "true" : "false"; break;
+            case JsonValue::Kind::Number: WriteNumber(v); break;
+            case JsonValue::Kind::String: DumpString(v.AsString(), _out); break;
+            case JsonValue::Kind::Array: WriteArray(v, level); break;
+            case JsonValue::Kind::Object: WriteObject(v, level); break;
+        }
+    }
+
+private:
+    void WriteNumber(const JsonValue& v) {
+        char buf[40];
+        std::to_chars_result r;
+        double d = v.AsNumber();
+        if (v.IsInteger() && !(v.AsInt() == 0 && std::signbit(d))) {
+            r = std::to_chars(buf, buf + sizeof buf, v.AsInt());
+        } else if (!std::isfinite(d)) {
+            _out += "null";
+            return;
+        } else {
+            // Shortest text that reads back to the same double.
+            r = std::to_chars(buf, buf + sizeof buf, d);
+        }
+        _out.append(buf, r.ptr);
+    }
+
+    void WriteArray(const JsonValue& v, int level) {
+        const auto& items = v.Items();
+        if (items.empty()) {
+            _out += "[]";
+            return;
+        }
+        bool pretty = _indent >= 0;
+        bool inlineItems = !pretty;
+        if (pretty) {
+            inlineItems = true;
+            for (const JsonValue& item : items) {
+                if (!IsPlainScalar(item)) {
+                    inlineItems = false;
+                    break;
+                }
+            }
+        }
+        _out += '[';
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) _out += (pretty && inlineItems) ? ", " : ",";
+            if (!inlineItems) NewLine(_out, _indent, level + 1);
+            Write(items[i], level + 1);
+        }
+        if (!inlineItems) NewLine(_out, _indent, level);
+        _out += ']';
+    }
+
+    void WriteObject(const JsonValue& v, int level) {
+        const auto& members = v.Members();
+        if (members.empty()) {
+            _out += "{}";
+            return;
+        }
+        bool pretty = _indent >= 0;
+        _out += '{';
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i > 0) _out += ',';
+            if (pretty) NewLine(_out, _indent, level + 1);
+            DumpString(members[i].first, _out);
+            _out += pretty ? ": " : ":";
+            Write(members[i].second, level + 1);
+        }
+        if (pretty) NewLine(_out, _indent, level);
+        _out += '}';
+    }
+
+    std::string& _out;
+    int _indent;
+};
+
+std::string JsonValue::Dump(int indent) const {
+    std::string out;
+    JsonWriter(out, indent < 0 ? -1 : indent).Write(*this, 0);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+class JsonReader {
+public:
+    JsonReader(std::string_view text, JsonError& err)
+        : _p(text.data()), _end(text.data() + text.size()), _lineStart(text.data()), _err(err) {
+        _itemStack.reserve(64);
+        _memberStack.reserve(64);
+    }
+
+    bool ReadDocument(JsonValue& out) {
+        if (_end - _p >= 3 && std::memcmp(_p, "\xEF\xBB\xBF", 3) == 0) {
+            _p += 3;
+            _extra = 3;  // the mark takes no column
+        }
+        if (!SkipSpace()) return false;
+        if (_p == _end) return Fail(Here(), "empty document");
+        if (!ParseValue(out, 0)) return false;
+        if (!SkipSpace()) return false;
+        if (_p != _end) return Fail(Here(), "unexpected " + Found() + " after the end of the document");
+        return true;
+    }
+
+private:
+    SourcePos Here() const { return {_line, static_cast<int>(_p - _lineStart) - _extra + 1}; }
+
+    bool Fail(SourcePos pos, std::string message) {
+        _err.message = std::move(message);
+        _err.pos = pos;
+        return false;
+    }
+
+    void StartLine() {
+        ++_line;
+        _lineStart = _p;
+        _extra = 0;
+    }
+
+    // Describes the character at _p for a message.
+    std::string Found() const {
+        if (_p == _end) return "end of input";
+        unsigned char c = static_cast<unsigned char>(*_p);
+        if (c >= 0x20 && c < 0x7F) return std::string("'") + static_cast<char>(c) + "'";
+        if (c < 0x80) return "control character " + CodePointName(c);
+        int n = Utf8SequenceLength(_p, _end);
+        if (n == 0) return "invalid UTF-8";
+        return "'" + std::string(_p, static_cast<size_t>(n)) + "' (" + CodePointName(DecodeUtf8(_p, n)) + ")";
+    }
+
+    // Steps over a multi-byte character in a string or comment; false when it is not valid UTF-8.
+    bool StepUtf8() {
+        int n = Utf8SequenceLength(_p, _end);
+        if (n == 0) return Fail(Here(), "invalid UTF-8");
+        _p += n;
+        _extra += n - 1;
+        return true;
+    }
+
+    // Whitespace and comments. False only on a broken comment.
+    bool SkipSpace() {
+        while (_p < _end) {
+            char c = *_p;
+            if (c == ' ') {
+                // Single spaces (after ':' and ',') are the most common by far.
+                ++_p;
+                if (_p < _end && *_p == ' ') _p = SkipSpaces(_p + 1, _end);
+            } else if (c == '\t') {
+                ++_p;
+            } else if (c == '\n') {
+                ++_p;
+                StartLine();
+                _p = SkipSpaces(_p, _end);
+            } else if (c == '\r') {
+                ++_p;
+                if (_p < _end && *_p == '\n') ++_p;
+                StartLine();
+            } else if (c == '/') {
+                if (!SkipComment()) return false;
+            } else {
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool SkipComment() {
+        SourcePos start = Here();
+        char kind = _p + 1 < _end ? _p[1] : '\0';
+        if (kind == '/') {
+            _p += 2;
+            while (_p < _end && *_p != '\n' && *_p != '\r') {
+                if (static_cast<unsigned char>(*_p) >= 0x80) {
+                    if (!StepUtf8()) return false;
+                } else {
+                    ++_p;
+                }
+            }
+            return true;
+        }
+        if (kind == '*') {
+            _p += 2;
+            while (_p < _end) {
+                char c = *_p;
+                if (c == '*' && _p + 1 < _end && _p[1] == '/') {
+                    _p += 2;
+                    return true;
+                }
+                if (c == '\n') {
+                    ++_p;
+                    StartLine();
+                } else if (c == '\r') {
+                    ++_p;
+                    if (_p < _end && *_p == '\n') ++_p;
+                    StartLine();
+                } else if (static_cast<unsigned char>(c) >= 0x80) {
+                    if (!StepUtf8()) return false;
+                } else {
+                    ++_p;
+                }
+            }
+            return Fail(start, "unterminated /* comment");
+        }
+        return Fail(start, "unexpected '/' (comments start with // or /*)");
+    }
+
+    bool ParseValue(JsonValue& out, int depth) {
+        SourcePos pos = Here();
+        out._pos = pos;
+        if (_p == _end) return Fail(pos, "expected a value but found end of input");
+        char c = *_p;
+        switch (c) {
+            case '{':
+            case '[':
+                if (depth >= JSON_MAX_DEPTH) {
+                    return Fail(pos, "nesting deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels");
+                }
+                return c == '{' ? ParseObject(out, depth + 1) : ParseArray(out, depth + 1);
+            case '"': return ParseString(out.InitString());
+            case '\'': return Fail(pos, "strings need double quotes");
+            default: break;
+        }
+        if (c == '-' || IsDigit(c)) return ParseNumber(out);
+        if (IsWordChar(c)) return ParseWord(out);
+        return Fail(pos, "expected a value but found " + Found());
+    }
+
+    // Children are gathered on shared scratch stacks and moved into an exactly sized vector
+    // when their container closes: one allocation per container, no regrowth on the way.
+    bool ParseArray(JsonValue& out, int depth) {
+        SourcePos open = out._pos;
+        size_t first = _itemStack.size();
+        ++_p;
+        if (!SkipSpace()) return false;
+        if (_p < _end && *_p == ']') {
+            ++_p;
+            out.InitArray();
+            return true;
+        }
+        while (true) {
+            if (!ParseItem(depth)) return false;
+            if (!SkipSpace()) return false;
+            if (_p == _end) return FailUnclosed("array", open);
+            if (*_p == ']') {
+                ++_p;
+                break;
+            }
+            if (*_p != ',') return Fail(Here(), "expected ',' or ']' but found " + Found());
+            ++_p;
+            if (!SkipSpace()) return false;
+            if (_p < _end && *_p == ']') return Fail(Here(), "trailing comma before ']'");
+        }
+        JsonValue::ArrayItems& items = out.InitArray();
+        items.reserve(_itemStack.size() - first);
+        auto from = _itemStack.begin() + static_cast<std::ptrdiff_t>(first);
+        items.insert(items.end(), std::make_move_iterator(from), std::make_move_iterator(_itemStack.end()));
+        _itemStack.erase(from, _itemStack.end());
+        return true;
+    }
+
+    bool ParseObject(JsonValue& out, int depth) {
+        SourcePos open = out._pos;
+        size_t first = _memberStack.size();
+        // Small objects look for duplicate keys by scanning; big ones switch to a set so a
+        // hostile file with a huge object cannot make the check quadratic.
+        std::unique_ptr<std::unordered_set<std::string>> seen;
+        ++_p;
+        if (!SkipSpace()) return false;
+        if (_p < _end && *_p == '}') {
+            ++_p;
+            out.InitObject();
+            return true;
+        }
+        while (true) {
+            if (_p == _end) return FailUnclosed("object", open);
+            if (*_p != '"') {
+                if (*_p == '}') return Fail(Here(), "trailing comma before '}'");
+                if (*_p == '\'' || IsWordChar(*_p)) return Fail(Here(), "keys need double quotes");
+                return Fail(Here(), "expected a key string but found " + Found());
+            }
+            SourcePos keyPos = Here();
+            _memberStack.emplace_back();
+            std::string& key = _memberStack.back().first;
+            if (!ParseString(key)) return false;
+            if (IsDuplicate(key, first, seen)) return Fail(keyPos, "duplicate key \"" + key + "\"");
+            if (!SkipSpace()) return false;
+            if (_p == _end || *_p != ':') {
+                return Fail(Here(), "expected ':' after key \"" + key + "\" but found " + Found());
+            }
+            ++_p;
+            if (!SkipSpace()) return false;
+            if (!ParseMemberValue(_memberStack.size() - 1, depth)) return false;
+            if (!SkipSpace()) return false;
+            if (_p == _end) return FailUnclosed("object", open);
+            if (*_p == '}') {
+                ++_p;
+                break;
+            }
+            if (*_p != ',') return Fail(Here(), "expected ',' or '}' but found " + Found());
+            ++_p;
+            if (!SkipSpace()) return false;
+        }
+        JsonValue::ObjectMembers& members = out.InitObject();
+        members.reserve(_memberStack.size() - first);
+        auto from = _memberStack.begin() + static_cast<std::ptrdiff_t>(first);
+        members.insert(members.end(), std::make_move_iterator(from), std::make_move_iterator(_memberStack.end()));
+        _memberStack.erase(from, _memberStack.end());
+        return true;
+    }
+
+    // Scalars are parsed straight into their slot on the scratch stack. Containers push onto
+    // the stacks while they parse, which may move the slot, so they are built aside and moved
+    // in afterwards.
+    bool ParseItem(int depth) {
+        _itemStack.emplace_back();
+        if (!AtContainer()) return ParseValue(_itemStack.back(), depth);
+        JsonValue child;
+        if (!ParseValue(child, depth)) return false;
+        _itemStack.back().MoveFrom(std::move(child));
+        return true;
+    }
+
+    bool ParseMemberValue(size_t slot, int depth) {
+        if (!AtContainer()) return ParseValue(_memberStack[slot].second, depth);
+        JsonValue child;
+        if (!ParseValue(child, depth)) return false;
+        _memberStack[slot].second.MoveFrom(std::move(child));
+        return true;
+    }
+
+    bool AtContainer() const { return _p < _end && (*_p == '[' || *_p == '{'); }
+
+    // Whether key repeats one of the members gathered so far for the object starting at first.
+    bool IsDuplicate(const std::string& key, size_t first, std::unique_ptr<std::unordered_set<std::string>>& seen) {
+        constexpr size_t SCAN_LIMIT = 16;
+        size_t last = _memberStack.size() - 1;  // the member whose key this is
+        if (last - first < SCAN_LIMIT) {
+            for (size_t i = first; i < last; ++i) {
+                if (_memberStack[i].first == key) return true;
+            }
+            return false;
+        }
+        if (!seen) {
+            seen = std::make_unique<std::unordered_set<std::string>>();
+            for (size_t i = first; i < last; ++i) seen->insert(_memberStack[i].first);
+        }
+        return !seen->insert(key).second;
+    }
+
+    bool FailUnclosed(const char* what, SourcePos open) {
+        return Fail(Here(), std::string("end of input inside the ") + what + " opened at " + FormatPos({}, open));
+    }
+
+    bool ParseString(std::string& out) {
+        SourcePos start = Here();
+        ++_p;
+        while (true) {
+            const char* run = _p;
+            _p = SkipPlainStringBytes(_p, _end);
+            out.append(run, static_cast<size_t>(_p - run));
+            if (_p == _end) return Fail(start, "unterminated string");
+            unsigned char c = static_cast<unsigned char>(*_p);
+            if (c == '"') {
+                ++_p;
+                return true;
+            }
+            if (c == '\\') {
+                if (!ParseEscape(out)) return false;
+            } else if (c == '\n' || c == '\r') {
+                return Fail(Here(), "line break inside a string (missing closing quote?)");
+            } else if (c < 0x20) {
+                return Fail(Here(), "control character " + CodePointName(c) + " inside a string must be escaped");
+            } else {
+                const char* at = _p;
+                if (!StepUtf8()) return false;
+                out.append(at, static_cast<size_t>(_p - at));
+            }
+        }
+    }
+
+    // Four hex digits after "\u" at _p; -1 when they are not there.
+    long ReadHex4() const {
+        if (_end - _p < 4) return -1;
+        long value = 0;
+        for (int i = 0; i < 4; ++i) {
+            char h = _p[i];
+            int d;
+            if (h >= '0' && h <= '9') d = h - '0';
+            else if (h >= 'a' && h <= 'f') d = h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F') d = h - 'A' + 10;
+            else return -1;
+            value = value * 16 + d;
+        }
+        return value;
+    }
+
+    bool ParseEscape(std::string& out) {
+        SourcePos at = Here();
+        ++_p;
+        if (_p == _end) return Fail(at, "unterminated string");
+        char c = *_p++;
+        switch (c) {
+            case '"': out += '"'; return true;
+            case '\\': out += '\\'; return true;
+            case '/': out += '/'; return true;
+            case 'b': out += '\b'; return true;
+            case 'f': out += '\f'; return true;
+            case 'n': out += '\n'; return true;
+            case 'r': out += '\r'; return true;
+            case 't': out += '\t'; return true;
+            case 'u': break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+                    return Fail(at, "invalid escape");
+                }
+                return Fail(at, std::string("invalid escape '\\") + c + "'");
+        }
+        long cp = ReadHex4();
+        if (cp < 0) return Fail(at, "\\u needs four hex digits");
+        _p += 4;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return Fail(at, "lone low surrogate " + CodePointName(cp) + " in \\u escape");
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            long low = (_end - _p >= 2 && _p[0] == '\\' && _p[1] == 'u') ? (_p += 2, ReadHex4()) : -2;
+            if (low == -1) return Fail(at, "\\u needs four hex digits");
+            if (low < 0xDC00 || low > 0xDFFF) {
+                return Fail(at, "high surrogate " + CodePointName(cp) + " in \\u escape is not followed by a low one");
+            }
+            _p += 4;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        AppendUtf8(out, static_cast<uint32_t>(cp));
+        return true;
+    }
+
+    bool ParseNumber(JsonValue& out) {
+        SourcePos pos = out._pos;
+        const char* start = _p;
+        bool negative = *_p == '-';
+        if (negative) ++_p;
+        if (_p == _end || !IsDigit(*_p)) return Fail(Here(), "expected a digit after '-'");
+        const char* intStart = _p;
+        if (*_p == '0') {
+            ++_p;
+            if (_p < _end && IsDigit(*_p)) return Fail(pos, "numbers may not have leading zeros");
+        } else {
+            while (_p < _end && IsDigit(*_p)) ++_p;
+        }
+        const char* intEnd = _p;
+        const char* fracStart = nullptr;
+        const char* fracEnd = nullptr;
+        long exponent = 0;
+        bool integral = true;
+        if (_p < _end && *_p == '.') {
+            integral = false;
+            ++_p;
+            if (_p == _end || !IsDigit(*_p)) return Fail(Here(), "expected a digit after '.'");
+            fracStart = _p;
+            while (_p < _end && IsDigit(*_p)) ++_p;
+            fracEnd = _p;
+        }
+        if (_p < _end && (*_p == 'e' || *_p == 'E')) {
+            integral = false;
+            ++_p;
+            bool expNegative = false;
+            if (_p < _end && (*_p == '+' || *_p == '-')) expNegative = *_p++ == '-';
+            if (_p == _end || !IsDigit(*_p)) return Fail(Here(), "expected a digit in the exponent");
+            while (_p < _end && IsDigit(*_p)) {
+                if (exponent < 100000) exponent = exponent * 10 + (*_p - '0');
+                ++_p;
+            }
+            if (expNegative) exponent = -exponent;
+        }
+        // "1.0f", "0x10", "1.2.3": name the whole thing rather than complain about the tail.
+        if (_p < _end && (IsWordChar(*_p) || *_p == '.' || *_p == '+' || *_p == '-')) {
+            const char* tail = _p;
+            while (tail < _end && (IsWordChar(*tail) || *tail == '.' || *tail == '+' || *tail == '-')) ++tail;
+            size_t length = std::min<size_t>(static_cast<size_t>(tail - start), 40);
+            return Fail(pos, "invalid number '" + std::string(start, length) + "'");
+        }
+
+        if (integral) {
+            // Up to 18 digits cannot overflow int64; longer ones go through from_chars.
+            if (intEnd - intStart <= 18) {
+                int64_t value = 0;
+                for (const char* d = intStart; d < intEnd; ++d) value = value * 10 + (*d - '0');
+                if (negative) value = -value;
+                out.InitNumber(negative && value == 0 ? -0.0 : static_cast<double>(value), value, true);
+                return true;
+            }
+            int64_t value = 0;
+            auto r = std::from_chars(start, _p, value);
+            if (r.ec == std::errc() && r.ptr == _p) {
+                out.InitNumber(static_cast<double>(value), value, true);
+                return true;
+            }
+        }
+        // Content numbers mostly have few digits and a small exponent. Then the digits form an
+        // exact double, so does the power of ten, and one multiplication or division of the two
+        // is correctly rounded; anything longer goes through from_chars.
+        long fracDigits = fracStart ? static_cast<long>(fracEnd - fracStart) : 0;
+        long scale = exponent - fracDigits;
+        if (static_cast<long>(intEnd - intStart) + fracDigits <= 15 && scale >= -22 && scale <= 22) {
+            static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            int64_t digits = 0;
+            for (const char* d = intStart; d < intEnd; ++d) digits = digits * 10 + (*d - '0');
+            for (const char* d = fracStart; d && d < fracEnd; ++d) digits = digits * 10 + (*d - '0');
+            double real = static_cast<double>(digits);
+            real = scale < 0 ? real / POWERS[-scale] : real * POWERS[scale];
+            out.InitNumber(negative ? -real : real, 0, false);
+            return true;
+        }
+        double real = 0.0;
+        auto r = std::from_chars(start, _p, real);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Either far too big, which is an error, or so small it is zero.
+            long magnitude;
+            if (!(intEnd - intStart == 1 && *intStart == '0')) {
+                magnitude = static_cast<long>(intEnd - intStart) - 1 + exponent;
+            } else {
+                const char* d = fracStart;
+                while (d && d < fracEnd && *d == '0') ++d;
+                magnitude = -static_cast<long>(d - fracStart) - 1 + exponent;
+            }
+            if (magnitude > 0) return Fail(pos, "number out of range");
+            real = negative ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != _p) {
+            return Fail(pos, "invalid number");
+        }
+        out.InitNumber(real, 0, false);
+        return true;
+    }
+
+    bool ParseWord(JsonValue& out) {
+        SourcePos pos = out._pos;
+        const char* start = _p;
+        while (_p < _end && IsWordChar(*_p)) ++_p;
+        std::string_view word(start, static_cast<size_t>(_p - start));
+        if (word == "true" || word == "false") {
+            out._kind = JsonValue::Kind::Bool;
+            out._bool = word == "true";
+            return true;
+        }
+        if (word == "null") return true;
+        if (word.size() > 40) word = word.substr(0, 40);
+        return Fail(pos, "invalid value '" + std::string(word) + "' (strings need double quotes)");
+    }
+
+    const char* _p;
+    const char* _end;
+    const char* _lineStart;
+    int _line = 1;
+    int _extra = 0;  // bytes on this line before _p that take no column (UTF-8 continuations)
+    JsonError& _err;
+    std::vector<JsonValue> _itemStack;
+    JsonValue::ObjectMembers _memberStack;
+};
+
+bool ParseJson(std::string_view text, JsonValue& out, JsonError& err) {
+    err = JsonError{};
+    JsonValue value;
+    if (!JsonReader(text, err).ReadDocument(value)) return false;
+    out = std::move(value);
+    return true;
+}
+
+bool ParseJsonFile(const std::filesystem::path& file, JsonValue& out, JsonError& err) {
+    err = JsonError{};
+    std::string name = file.string();
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) {
+        err.file = name;
+        err.message = std::string("cannot open file (") + std::strerror(errno) + ")";
+        return false;
+    }
+    std::string text;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    int readErrno = errno;
+    std::fclose(f);
+    if (failed) {
+        err.file = name;
+        err.message = std::string("cannot read file (") + std::strerror(readErrno) + ")";
+        return false;
+    }
+    if (ParseJson(text, out, err)) return true;
+    err.file = name;
+    return false;
+}
+
+std::string FormatPos(const std::string& file, SourcePos pos) {
+    std::string out = file;
+    if (!pos.IsKnown()) return out;
+    if (!out.empty()) out += ':';
+    out += std::to_string(pos.line);
+    if (pos.column > 0) {
+        out += ':';
+        out += std::to_string(pos.column);
+    }
+    return out;
+}
+
+std::string JsonError::Describe() const {
+    std::string where = FormatPos(file, pos);
+    return where.empty() ? message : where + ": " + message;
+}
+
+}  // namespace engine
