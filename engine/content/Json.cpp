@@ -897,12 +897,22 @@ private:
         bool negative = *_p == '-';
         if (negative) ++_p;
         if (_p == _end || !IsDigit(*_p)) return Fail(Here(), "expected a digit after '-'");
+        // The digits of the integer and fraction parts are gathered on the way; the first 19
+        // always fit in 64 bits.
+        uint64_t digits = 0;
+        long digitCount = 0;
+        auto scanDigits = [&] {
+            for (; _p < _end && IsDigit(*_p); ++_p, ++digitCount) {
+                if (digitCount < 19) digits = digits * 10 + static_cast<uint64_t>(*_p - '0');
+            }
+        };
         const char* intStart = _p;
         if (*_p == '0') {
             ++_p;
+            ++digitCount;
             if (_p < _end && IsDigit(*_p)) return Fail(pos, "numbers may not have leading zeros");
         } else {
-            while (_p < _end && IsDigit(*_p)) ++_p;
+            scanDigits();
         }
         const char* intEnd = _p;
         const char* fracStart = nullptr;
@@ -914,7 +924,7 @@ private:
             ++_p;
             if (_p == _end || !IsDigit(*_p)) return Fail(Here(), "expected a digit after '.'");
             fracStart = _p;
-            while (_p < _end && IsDigit(*_p)) ++_p;
+            scanDigits();
             fracEnd = _p;
         }
         if (_p < _end && (*_p == 'e' || *_p == 'E')) {
@@ -939,10 +949,8 @@ private:
 
         if (integral) {
             // Up to 18 digits cannot overflow int64; longer ones go through from_chars.
-            if (intEnd - intStart <= 18) {
-                int64_t value = 0;
-                for (const char* d = intStart; d < intEnd; ++d) value = value * 10 + (*d - '0');
-                if (negative) value = -value;
+            if (digitCount <= 18) {
+                int64_t value = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
                 out.InitNumber(negative && value == 0 ? -0.0 : static_cast<double>(value), value, true);
                 return true;
             }
@@ -958,13 +966,10 @@ private:
         // is correctly rounded; anything longer goes through from_chars.
         long fracDigits = fracStart ? static_cast<long>(fracEnd - fracStart) : 0;
         long scale = exponent - fracDigits;
-        if (static_cast<long>(intEnd - intStart) + fracDigits <= 15 && scale >= -22 && scale <= 22) {
+        if (digitCount <= 15 && scale >= -22 && scale <= 22) {
             static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-            int64_t digits = 0;
-            for (const char* d = intStart; d < intEnd; ++d) digits = digits * 10 + (*d - '0');
-            for (const char* d = fracStart; d && d < fracEnd; ++d) digits = digits * 10 + (*d - '0');
             double real = static_cast<double>(digits);
             real = scale < 0 ? real / POWERS[-scale] : real * POWERS[scale];
             out.InitNumber(negative ? -real : real, 0, false);
