@@ -1,6 +1,8 @@
 #include "game/registry.h"
 
 #include "engine/content/EngineTypes.h"
+#include "engine/content/Reflection.h"
+#include "game/settings/SoundManager.h"
 #include "packages/PackageTypes.h"
 
 namespace game {
@@ -11,6 +13,9 @@ void RegisterTypes() {
     done = true;
     engine::RegisterEngineTypes();
     packages::RegisterPackageTypes();
+    auto& r = engine::TypeRegistry::Get();
+    r.Register<SoundManager>("SoundManager");
+    r.Register<MusicLoader>("MusicLoader");
 }
 
 }  // namespace game
