@@ -1,6 +1,7 @@
 #include "engine/content/EngineTypes.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -8,6 +9,7 @@ void RegisterEngineTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterUiTypes();
 }
 
 }  // namespace engine
