@@ -78,6 +78,8 @@ Selectable* Selectable::FindSelectable(int dx, int dy) const {
 }
 
 void Selectable::RefreshVisual() {
+    // Code may add the image after the selectable: look again until there is one.
+    if (!targetGraphic) targetGraphic.Reset(Object().GetComponent<Image>());
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     switch (CurrentState()) {
