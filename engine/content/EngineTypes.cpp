@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
     done = true;
     RegisterAudioTypes();
     RegisterPhysicsTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace engine
