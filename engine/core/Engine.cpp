@@ -43,7 +43,7 @@ bool Engine::Start(const EngineOptions& options, std::string& error) {
         return false;
     }
     if (options.validateContent && !ValidateContent(error)) return false;
-    int first = 0;
+    int first = Scenes::StartIndex();
     if (!options.firstScene.empty()) {
         first = Scenes::BuildIndexOf(options.firstScene);
         if (first < 0) {
