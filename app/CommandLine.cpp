@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/input/Platform.h"
 
 namespace app {
 
@@ -8,11 +12,32 @@ std::string UsageText() {
     return "usage: ironbloom [options]\n"
            "  --headless          run without a window on a simulated clock\n"
            "  --scene NAME        start in scene NAME (default: the first scene of content/build.json)\n"
-           "  --frames N          with --headless: stop after N frames\n"
+           "  --frames N          stop after N frames\n"
            "  --content DIR       content directory (default: the game's own content/)\n"
            "  --data-dir DIR      where preferences are kept (default: $XDG_DATA_HOME/ironbloom)\n"
+           "  --platform NAME     run as platform NAME (LinuxPlayer, Android, IPhonePlayer, ...)\n"
+           "  --size WxH          window size in pixels (default: 1280x720)\n"
+           "  --touch             show the on-screen touch controls; the mouse acts as a finger\n"
+           "  --screenshot FILE   save a PNG of the frame after --after seconds of game time, then exit\n"
+           "  --after SECONDS     with --screenshot: game time to wait (default: 0)\n"
+           "  --bench-frames N    render N frames without vsync and print the median and 99th-percentile frame time\n"
            "  --help              show this text\n";
 }
+
+namespace {
+
+bool ParseWhole(const std::string& flag, const std::string& n, long minimum, long& out, std::string& error) {
+    long v = 0;
+    auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+    if (ec != std::errc() || p != n.data() + n.size() || v < minimum) {
+        error = flag + " needs a whole number of at least " + std::to_string(minimum) + ", not \"" + n + "\"";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -29,26 +54,64 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.headless = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--touch") {
+            out.touch = true;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--content") {
             if (!value(out.contentDir)) return false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
-        } else if (a == "--frames") {
-            std::string n;
-            if (!value(n)) return false;
-            long frames = 0;
-            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), frames);
-            if (ec != std::errc() || p != n.data() + n.size() || frames < 0) {
-                error = "--frames needs a whole number of at least 0, not \"" + n + "\"";
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--platform") {
+            if (!value(out.platform)) return false;
+            if (!engine::ParsePlatform(out.platform)) {
+                error = "--platform: unknown platform \"" + out.platform + "\"";
                 return false;
             }
-            out.frames = frames;
+        } else if (a == "--frames" || a == "--bench-frames") {
+            std::string n;
+            if (!value(n)) return false;
+            long v = 0;
+            if (!ParseWhole(a, n, a == "--frames" ? 0 : 1, v, error)) return false;
+            (a == "--frames" ? out.frames : out.benchFrames) = v;
+        } else if (a == "--after") {
+            std::string n;
+            if (!value(n)) return false;
+            char* end = nullptr;
+            const double seconds = std::strtod(n.c_str(), &end);
+            if (n.empty() || end != n.c_str() + n.size() || !std::isfinite(seconds) || seconds < 0) {
+                error = "--after needs a number of seconds of at least 0, not \"" + n + "\"";
+                return false;
+            }
+            out.after = seconds;
+            out.afterGiven = true;
+        } else if (a == "--size") {
+            std::string n;
+            if (!value(n)) return false;
+            const size_t x = n.find('x');
+            long w = 0, h = 0;
+            std::string ignored;
+            if (x == std::string::npos || !ParseWhole(a, n.substr(0, x), 1, w, ignored) || !ParseWhole(a, n.substr(x + 1), 1, h, ignored) ||
+                w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT in pixels, like 1280x720, not \"" + n + "\"";
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (out.afterGiven && out.screenshot.empty()) {
+        error = "--after goes with --screenshot";
+        return false;
+    }
+    if (out.headless && (!out.screenshot.empty() || out.benchFrames > 0)) {
+        error = std::string(out.screenshot.empty() ? "--bench-frames" : "--screenshot") + " needs the window; leave out --headless";
+        return false;
     }
     return true;
 }
