@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,9 @@ constexpr float MAX_QUERY_DISTANCE = 100000.0f;
 // Overlaps shallower than this are surfaces resting on each other, not a character stuck
 // inside something.
 constexpr float MIN_PENETRATION = 1e-4f;
+// Shapes closer than this are touching, not overlapping: a trigger standing on the floor
+// does not contain the floor.
+constexpr float TOUCH_TOLERANCE = 1e-3f;
 // Grown around a body that goes away, to wake what rests on it.
 constexpr float WAKE_MARGIN = 0.1f;
 
@@ -57,6 +61,10 @@ struct Collider {
 
     // Triggers: the colliders found inside on the last Step, sorted.
     std::vector<ColliderId> occupants;
+    // The step at whose end this collider was last moved, enabled or re-layered. Pairs of
+    // colliders that both stayed put keep last step's overlap without a new test.
+    uint64_t changedAt = 0;
+    btTransform lastPose = btTransform::getIdentity();  // dynamic bodies: where the last step left them
 
     // Characters.
     btConvexShape* capsule = nullptr;
@@ -78,12 +86,110 @@ btTransform MakeTransform(const PhysVec3& position, const PhysQuat& rotation) {
     return btTransform(ToBt(Normalize(rotation)), ToBt(position));
 }
 
+enum class Overlap { No, Yes, Unknown };
+
+// Boxes overlap unless some axis separates them (face normals of either, and their cross
+// products). Both are shrunk by half the touch tolerance so resting faces do not count.
+bool BoxesOverlap(const btVector3& halfA, const btTransform& ta, const btVector3& halfB, const btTransform& tb) {
+    const btVector3 shrink(TOUCH_TOLERANCE * 0.5f, TOUCH_TOLERANCE * 0.5f, TOUCH_TOLERANCE * 0.5f);
+    const btVector3 ha = halfA - shrink, hb = halfB - shrink;
+    const btMatrix3x3 toA = ta.getBasis().transpose();
+    const btMatrix3x3 r = toA * tb.getBasis();  // B's axes seen from A
+    const btVector3 t = toA * (tb.getOrigin() - ta.getOrigin());
+    btScalar ar[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::fabs(along) > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+            const btScalar rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+btVector3 ClosestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar len2 = ab.length2();
+    const btScalar t = len2 > btScalar(0) ? btClamped((p - a).dot(ab) / len2, btScalar(0), btScalar(1)) : btScalar(0);
+    return a + ab * t;
+}
+
+// Exact tests for the pairs triggers meet most (boxes, balls, capsules against a ball);
+// Unknown sends the rest to GJK.
+Overlap PrimitiveOverlap(const btCollisionShape* a, btTransform ta, const btCollisionShape* b, btTransform tb) {
+    if (a->getShapeType() > b->getShapeType()) std::swap(a, b), std::swap(ta, tb);
+    const int typeA = a->getShapeType(), typeB = b->getShapeType();
+    const auto yes = [](bool overlapping) { return overlapping ? Overlap::Yes : Overlap::No; };
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        return yes(BoxesOverlap(static_cast<const btBoxShape*>(a)->getHalfExtentsWithMargin(), ta,
+                                static_cast<const btBoxShape*>(b)->getHalfExtentsWithMargin(), tb));
+    if (typeB != SPHERE_SHAPE_PROXYTYPE && typeB != CAPSULE_SHAPE_PROXYTYPE) return Overlap::Unknown;
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
+        const btVector3 half = static_cast<const btBoxShape*>(a)->getHalfExtentsWithMargin();
+        const btVector3 local = ta.invXform(tb.getOrigin());
+        const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
+                                btClamped(local.z(), -half.z(), half.z()));
+        const btScalar reach = static_cast<const btSphereShape*>(b)->getRadius() - TOUCH_TOLERANCE;
+        return yes(reach > 0 && (local - nearest).length2() < reach * reach);
+    }
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = static_cast<const btSphereShape*>(a)->getRadius() +
+                               static_cast<const btSphereShape*>(b)->getRadius() - TOUCH_TOLERANCE;
+        return yes(reach > 0 && (ta.getOrigin() - tb.getOrigin()).length2() < reach * reach);
+    }
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(b);
+        btVector3 axis(0, 0, 0);
+        axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+        const btVector3 nearest = ClosestOnSegment(ta.getOrigin(), tb(-axis), tb(axis));
+        const btScalar reach = static_cast<const btSphereShape*>(a)->getRadius() + capsule->getRadius() - TOUCH_TOLERANCE;
+        return yes(reach > 0 && (ta.getOrigin() - nearest).length2() < reach * reach);
+    }
+    return Overlap::Unknown;
+}
+
+// Exact overlap of convex shapes (and compounds of them) by GJK alone: the cores are tested
+// without their margins, so they overlap when closer than the two margins together. Cheaper
+// than a contact query, which would also work out the penetration depth we do not need.
+Overlap ConvexOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+    if (a->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(a);
+        Overlap result = Overlap::No;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const Overlap child = ConvexOverlap(compound->getChildShape(i), ta * compound->getChildTransform(i), b, tb);
+            if (child == Overlap::Yes) return child;
+            if (child == Overlap::Unknown) result = child;
+        }
+        return result;
+    }
+    if (b->isCompound()) return ConvexOverlap(b, tb, a, ta);
+    if (!a->isConvex() || !b->isConvex()) return Overlap::Unknown;
+    if (const Overlap quick = PrimitiveOverlap(a, ta, b, tb); quick != Overlap::Unknown) return quick;
+    const auto* ca = static_cast<const btConvexShape*>(a);
+    const auto* cb = static_cast<const btConvexShape*>(b);
+    btGjkEpaSolver2::sResults results;
+    const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess.fuzzyZero() ? btVector3(1, 0, 0) : guess, results))
+        return results.distance < ca->getMargin() + cb->getMargin() - TOUCH_TOLERANCE ? Overlap::Yes : Overlap::No;
+    return results.status == btGjkEpaSolver2::sResults::Penetrating ? Overlap::Yes : Overlap::Unknown;
+}
+
 // Reports whether two objects really overlap (not just their bounding boxes).
 struct OverlapResult : btCollisionWorld::ContactResultCallback {
     bool overlapping = false;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() < 0) overlapping = true;
+        if (cp.getDistance() < -TOUCH_TOLERANCE) overlapping = true;
         return 0;
     }
 };
@@ -145,6 +251,11 @@ struct WorldState {
           world(&dispatcher, &broadphase, &solver, &config),
           filter(*this) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Only awake bodies get their bounds refreshed each step; whatever is moved from
+        // outside refreshes its own (UpdateBounds), and bodies that fell asleep mid-step are
+        // caught in NoteSimulatedMotion. Refreshing every static collider each step would also
+        // keep pulling them out of the broadphase's set of resting objects.
+        world.setForceUpdateAllAabbs(false);
         world.setGravity(ToBt(gravity));
         std::fill(std::begin(layerMasks), std::end(layerMasks), ALL_LAYERS);
     }
@@ -198,12 +309,14 @@ struct WorldState {
         collider->body->setUserPointer(collider.get());
         slots[index] = std::move(collider);
         Collider& c = *slots[index];
+        c.lastPose = c.body->getWorldTransform();
         if (c.enabled) AddToWorld(c);
         ++liveCount;
         return c.id;
     }
 
     void AddToWorld(Collider& c) {
+        MarkChanged(c);
         world.addRigidBody(c.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (c.type == BodyType::Dynamic) {
             // The world only hands its gravity to bodies that want it, and only while awake.
@@ -228,13 +341,32 @@ struct WorldState {
         });
     }
 
+    // Call whenever a collider moves or changes what it overlaps: the next Step tests it anew.
+    void MarkChanged(Collider& c) { c.changedAt = stepIndex + 1; }
+
+    // Dynamic bodies move inside the simulation; find out which did this step.
+    void NoteSimulatedMotion() {
+        for (const auto& slot : slots) {
+            Collider* c = slot.get();
+            if (!c || c->type != BodyType::Dynamic || !c->enabled) continue;
+            const btTransform& pose = c->body->getWorldTransform();
+            if (pose == c->lastPose) continue;
+            c->lastPose = pose;
+            c->changedAt = stepIndex;
+            // Fell asleep at the end of this step after moving: the bounds pass skipped it.
+            if (!c->body->isActive()) world.updateSingleAabb(c->body.get());
+        }
+    }
+
     void RefreshPairs(Collider& c) {
+        MarkChanged(c);
         if (!c.enabled) return;
         world.refreshBroadphaseProxy(c.body.get());
         if (c.type == BodyType::Dynamic) c.body->activate(true);
     }
 
     void UpdateBounds(Collider& c) {
+        MarkChanged(c);
         if (c.enabled) world.updateSingleAabb(c.body.get());
     }
 
@@ -246,16 +378,32 @@ struct WorldState {
             btVector3 lo, hi;
             trigger->Shape()->getAabb(triggerObject->getWorldTransform(), lo, hi);
             inside.clear();
+            const std::vector<ColliderId>& before = trigger->occupants;
+            const bool triggerStill = trigger->changedAt < stepIndex;
             ForEachCandidate(lo, hi, [&](btCollisionObject* object) {
                 const Collider* other = ColliderOf(object);
                 if (!other || other == trigger || !LayersCollide(trigger->layer, other->layer)) return;
-                OverlapResult result;
-                world.contactPairTest(triggerObject, object, result);
-                if (result.overlapping) inside.push_back(other->id);
+                bool overlapping;
+                if (!BoundsMeet(lo, hi, *other)) {
+                    // The broadphase pads its bounds; most candidates end here.
+                    overlapping = false;
+                } else if (triggerStill && other->changedAt < stepIndex) {
+                    overlapping = std::binary_search(before.begin(), before.end(), other->id);
+                } else {
+                    const Overlap quick = ConvexOverlap(trigger->Shape(), triggerObject->getWorldTransform(),
+                                                        other->Shape(), object->getWorldTransform());
+                    if (quick == Overlap::Unknown) {
+                        OverlapResult result;
+                        world.contactPairTest(triggerObject, object, result);
+                        overlapping = result.overlapping;
+                    } else {
+                        overlapping = quick == Overlap::Yes;
+                    }
+                }
+                if (overlapping) inside.push_back(other->id);
             });
             std::sort(inside.begin(), inside.end());
 
-            const std::vector<ColliderId>& before = trigger->occupants;
             size_t i = 0, j = 0;
             while (i < before.size() || j < inside.size()) {
                 if (j == inside.size() || (i < before.size() && before[i] < inside[j])) {
@@ -269,6 +417,12 @@ struct WorldState {
             }
             trigger->occupants.assign(inside.begin(), inside.end());
         }
+    }
+
+    static bool BoundsMeet(const btVector3& lo, const btVector3& hi, const Collider& other) {
+        btVector3 otherLo, otherHi;
+        other.Shape()->getAabb(other.body->getWorldTransform(), otherLo, otherHi);
+        return TestAabbAgainstAabb2(lo, hi, otherLo, otherHi);
     }
 
     bool BlocksCharacter(const Collider& character, const Collider* other) const {
@@ -289,6 +443,7 @@ struct WorldState {
 
     uint32_t layerMasks[LAYER_COUNT];
     bool matrixChanged = false;
+    uint64_t stepIndex = 0;
     PhysVec3 gravity{0, -9.81f, 0};
 
     std::vector<std::unique_ptr<Collider>> slots;
@@ -843,10 +998,12 @@ void PhysicsWorld::Step(float dt) {
             if (slot) _impl->RefreshPairs(*slot);
         _impl->matrixChanged = false;
     }
+    ++_impl->stepIndex;
     _impl->world.stepSimulation(dt, 0, dt);
     // The bodies have moved since the simulation last looked: refresh their bounds so the
     // trigger pass sees where they are now.
     _impl->world.updateAabbs();
+    _impl->NoteSimulatedMotion();
     _impl->UpdateTriggers();
 }
 
