@@ -2,7 +2,6 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +63,7 @@ struct Collider {
     // The step at whose end this collider was last moved, enabled or re-layered. Pairs of
     // colliders that both stayed put keep last step's overlap without a new test.
     uint64_t changedAt = 0;
+    uint64_t visitMark = 0;  // the trigger pass's "seen by this trigger's query" stamp
     btTransform lastPose = btTransform::getIdentity();  // dynamic bodies: where the last step left them
 
     // Characters.
@@ -124,64 +124,129 @@ btVector3 ClosestOnSegment(const btVector3& p, const btVector3& a, const btVecto
     return a + ab * t;
 }
 
-// Exact tests for the pairs triggers meet most (boxes, balls, capsules against a ball);
-// Unknown sends the rest to GJK.
+btScalar SegmentSegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    const btScalar eps = btScalar(1e-12);
+    btScalar s = 0, t = 0;
+    if (a <= eps && e <= eps) return r.length2();
+    if (a <= eps) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= eps) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > eps ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+btScalar PointBoxDistance2(const btVector3& p, const btVector3& half) {
+    const btVector3 nearest(btClamped(p.x(), -half.x(), half.x()), btClamped(p.y(), -half.y(), half.y()),
+                            btClamped(p.z(), -half.z(), half.z()));
+    return (p - nearest).length2();
+}
+
+// The distance from a box to the points of a segment is convex along the segment, so a
+// golden-section search finds its least value.
+btScalar SegmentBoxDistance2(const btVector3& a, const btVector3& b, const btVector3& half) {
+    const btScalar ratio = btScalar(0.6180340);
+    btScalar lo = 0, hi = 1;
+    btScalar x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
+    btScalar f1 = PointBoxDistance2(a.lerp(b, x1), half), f2 = PointBoxDistance2(a.lerp(b, x2), half);
+    for (int i = 0; i < 40 && hi - lo > btScalar(1e-6); ++i) {
+        if (f1 < f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - ratio * (hi - lo);
+            f1 = PointBoxDistance2(a.lerp(b, x1), half);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + ratio * (hi - lo);
+            f2 = PointBoxDistance2(a.lerp(b, x2), half);
+        }
+    }
+    return std::min({f1, f2, PointBoxDistance2(a, half), PointBoxDistance2(b, half)});
+}
+
+void CapsuleSegment(const btCapsuleShape& capsule, const btTransform& t, btVector3& a, btVector3& b) {
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    a = t(-axis);
+    b = t(axis);
+}
+
+// Exact tests for boxes, spheres and capsules, pair by pair; Unknown for anything else.
+// Every test treats contact shallower than the touch tolerance as no overlap.
 Overlap PrimitiveOverlap(const btCollisionShape* a, btTransform ta, const btCollisionShape* b, btTransform tb) {
     if (a->getShapeType() > b->getShapeType()) std::swap(a, b), std::swap(ta, tb);
     const int typeA = a->getShapeType(), typeB = b->getShapeType();
-    const auto yes = [](bool overlapping) { return overlapping ? Overlap::Yes : Overlap::No; };
-    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
-        return yes(BoxesOverlap(static_cast<const btBoxShape*>(a)->getHalfExtentsWithMargin(), ta,
-                                static_cast<const btBoxShape*>(b)->getHalfExtentsWithMargin(), tb));
-    if (typeB != SPHERE_SHAPE_PROXYTYPE && typeB != CAPSULE_SHAPE_PROXYTYPE) return Overlap::Unknown;
-    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
-        const btVector3 half = static_cast<const btBoxShape*>(a)->getHalfExtentsWithMargin();
-        const btVector3 local = ta.invXform(tb.getOrigin());
-        const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
-                                btClamped(local.z(), -half.z(), half.z()));
-        const btScalar reach = static_cast<const btSphereShape*>(b)->getRadius() - TOUCH_TOLERANCE;
-        return yes(reach > 0 && (local - nearest).length2() < reach * reach);
+    const auto within = [](btScalar distance2, btScalar reach) {
+        reach -= TOUCH_TOLERANCE;
+        return reach > 0 && distance2 < reach * reach ? Overlap::Yes : Overlap::No;
+    };
+    const auto box = [](const btCollisionShape* s) { return static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(); };
+    const auto radius = [](const btCollisionShape* s) {
+        return s->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? static_cast<const btSphereShape*>(s)->getRadius()
+                                                           : static_cast<const btCapsuleShape*>(s)->getRadius();
+    };
+    if (typeA == BOX_SHAPE_PROXYTYPE) {
+        if (typeB == BOX_SHAPE_PROXYTYPE) return BoxesOverlap(box(a), ta, box(b), tb) ? Overlap::Yes : Overlap::No;
+        if (typeB == SPHERE_SHAPE_PROXYTYPE) return within(PointBoxDistance2(ta.invXform(tb.getOrigin()), box(a)), radius(b));
+        if (typeB == CAPSULE_SHAPE_PROXYTYPE) {
+            btVector3 p, q;
+            CapsuleSegment(*static_cast<const btCapsuleShape*>(b), tb, p, q);
+            return within(SegmentBoxDistance2(ta.invXform(p), ta.invXform(q), box(a)), radius(b));
+        }
+        return Overlap::Unknown;
     }
-    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
-        const btScalar reach = static_cast<const btSphereShape*>(a)->getRadius() +
-                               static_cast<const btSphereShape*>(b)->getRadius() - TOUCH_TOLERANCE;
-        return yes(reach > 0 && (ta.getOrigin() - tb.getOrigin()).length2() < reach * reach);
+    if (typeA == SPHERE_SHAPE_PROXYTYPE) {
+        if (typeB == SPHERE_SHAPE_PROXYTYPE) return within((ta.getOrigin() - tb.getOrigin()).length2(), radius(a) + radius(b));
+        if (typeB == CAPSULE_SHAPE_PROXYTYPE) {
+            btVector3 p, q;
+            CapsuleSegment(*static_cast<const btCapsuleShape*>(b), tb, p, q);
+            return within((ta.getOrigin() - ClosestOnSegment(ta.getOrigin(), p, q)).length2(), radius(a) + radius(b));
+        }
+        return Overlap::Unknown;
     }
-    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto* capsule = static_cast<const btCapsuleShape*>(b);
-        btVector3 axis(0, 0, 0);
-        axis[capsule->getUpAxis()] = capsule->getHalfHeight();
-        const btVector3 nearest = ClosestOnSegment(ta.getOrigin(), tb(-axis), tb(axis));
-        const btScalar reach = static_cast<const btSphereShape*>(a)->getRadius() + capsule->getRadius() - TOUCH_TOLERANCE;
-        return yes(reach > 0 && (ta.getOrigin() - nearest).length2() < reach * reach);
+    if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE) {
+        btVector3 p1, q1, p2, q2;
+        CapsuleSegment(*static_cast<const btCapsuleShape*>(a), ta, p1, q1);
+        CapsuleSegment(*static_cast<const btCapsuleShape*>(b), tb, p2, q2);
+        return within(SegmentSegmentDistance2(p1, q1, p2, q2), radius(a) + radius(b));
     }
     return Overlap::Unknown;
 }
 
-// Exact overlap of convex shapes (and compounds of them) by GJK alone: the cores are tested
-// without their margins, so they overlap when closer than the two margins together. Cheaper
-// than a contact query, which would also work out the penetration depth we do not need.
-Overlap ConvexOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+// Exact overlap of our primitive shapes and compounds of them. Unknown (anything with a
+// triangle mesh) goes to the backend's general contact query.
+Overlap ShapeOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
     if (a->isCompound()) {
         const auto* compound = static_cast<const btCompoundShape*>(a);
         Overlap result = Overlap::No;
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            const Overlap child = ConvexOverlap(compound->getChildShape(i), ta * compound->getChildTransform(i), b, tb);
+            const Overlap child = ShapeOverlap(compound->getChildShape(i), ta * compound->getChildTransform(i), b, tb);
             if (child == Overlap::Yes) return child;
             if (child == Overlap::Unknown) result = child;
         }
         return result;
     }
-    if (b->isCompound()) return ConvexOverlap(b, tb, a, ta);
-    if (!a->isConvex() || !b->isConvex()) return Overlap::Unknown;
-    if (const Overlap quick = PrimitiveOverlap(a, ta, b, tb); quick != Overlap::Unknown) return quick;
-    const auto* ca = static_cast<const btConvexShape*>(a);
-    const auto* cb = static_cast<const btConvexShape*>(b);
-    btGjkEpaSolver2::sResults results;
-    const btVector3 guess = tb.getOrigin() - ta.getOrigin();
-    if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess.fuzzyZero() ? btVector3(1, 0, 0) : guess, results))
-        return results.distance < ca->getMargin() + cb->getMargin() - TOUCH_TOLERANCE ? Overlap::Yes : Overlap::No;
-    return results.status == btGjkEpaSolver2::sResults::Penetrating ? Overlap::Yes : Overlap::Unknown;
+    if (b->isCompound()) return ShapeOverlap(b, tb, a, ta);
+    return PrimitiveOverlap(a, ta, b, tb);
 }
 
 // Reports whether two objects really overlap (not just their bounding boxes).
@@ -286,9 +351,14 @@ struct WorldState {
     // Calls fn for every object in the broadphase whose (padded) bounds meet [lo, hi].
     template <typename Fn>
     void ForEachCandidate(const btVector3& lo, const btVector3& hi, Fn fn) {
+        for (const btDbvt& set : broadphase.m_sets) ForEachCandidateIn(set, lo, hi, fn);
+    }
+
+    template <typename Fn>
+    void ForEachCandidateIn(const btDbvt& set, const btVector3& lo, const btVector3& hi, Fn& fn) {
         const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
         LeafVisitor<Fn> visitor(fn);
-        for (const btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, nodeStack, visitor);
+        set.collideTVNoStackAlloc(set.m_root, volume, nodeStack, visitor);
     }
 
     ColliderId Insert(std::unique_ptr<Collider> collider) {
@@ -374,34 +444,37 @@ struct WorldState {
         for (const auto& slot : slots) {
             Collider* trigger = slot.get();
             if (!trigger || !trigger->isTrigger || !trigger->enabled) continue;
-            btCollisionObject* triggerObject = trigger->body.get();
             btVector3 lo, hi;
-            trigger->Shape()->getAabb(triggerObject->getWorldTransform(), lo, hi);
+            trigger->Shape()->getAabb(trigger->body->getWorldTransform(), lo, hi);
             inside.clear();
             const std::vector<ColliderId>& before = trigger->occupants;
             const bool triggerStill = trigger->changedAt < stepIndex;
-            ForEachCandidate(lo, hi, [&](btCollisionObject* object) {
-                const Collider* other = ColliderOf(object);
-                if (!other || other == trigger || !LayersCollide(trigger->layer, other->layer)) return;
-                bool overlapping;
-                if (!BoundsMeet(lo, hi, *other)) {
-                    // The broadphase pads its bounds; most candidates end here.
-                    overlapping = false;
-                } else if (triggerStill && other->changedAt < stepIndex) {
-                    overlapping = std::binary_search(before.begin(), before.end(), other->id);
-                } else {
-                    const Overlap quick = ConvexOverlap(trigger->Shape(), triggerObject->getWorldTransform(),
-                                                        other->Shape(), object->getWorldTransform());
-                    if (quick == Overlap::Unknown) {
-                        OverlapResult result;
-                        world.contactPairTest(triggerObject, object, result);
-                        overlapping = result.overlapping;
-                    } else {
-                        overlapping = quick == Overlap::Yes;
-                    }
-                }
+            const uint64_t mark = ++visitMark;
+            auto visit = [&](btCollisionObject* object) {
+                Collider* other = ColliderOf(object);
+                if (!other || other == trigger) return;
+                other->visitMark = mark;
+                if (!LayersCollide(trigger->layer, other->layer)) return;
+                const bool overlapping = triggerStill && other->changedAt < stepIndex
+                                             ? std::binary_search(before.begin(), before.end(), other->id)
+                                             : Overlaps(*trigger, lo, hi, *other);
                 if (overlapping) inside.push_back(other->id);
-            });
+            };
+            if (triggerStill) {
+                // The broadphase keeps colliders that have not moved for a while in a set of
+                // their own, and anything moved is put back among the moving. Against a trigger
+                // that stayed put only the moving ones can change anything; the resting ones
+                // that were inside are carried over (or re-tested if they changed in place).
+                ForEachCandidateIn(broadphase.m_sets[0], lo, hi, visit);
+                for (ColliderId id : before) {
+                    Collider* other = Find(id);
+                    if (!other || !other->enabled || other->visitMark == mark) continue;
+                    if (!LayersCollide(trigger->layer, other->layer)) continue;
+                    if (other->changedAt < stepIndex || Overlaps(*trigger, lo, hi, *other)) inside.push_back(id);
+                }
+            } else {
+                for (const btDbvt& set : broadphase.m_sets) ForEachCandidateIn(set, lo, hi, visit);
+            }
             std::sort(inside.begin(), inside.end());
 
             size_t i = 0, j = 0;
@@ -417,6 +490,18 @@ struct WorldState {
             }
             trigger->occupants.assign(inside.begin(), inside.end());
         }
+    }
+
+    bool Overlaps(const Collider& trigger, const btVector3& lo, const btVector3& hi, const Collider& other) {
+        // The broadphase pads its bounds; most candidates end here.
+        if (!BoundsMeet(lo, hi, other)) return false;
+        btCollisionObject* a = trigger.body.get();
+        btCollisionObject* b = other.body.get();
+        const Overlap quick = ShapeOverlap(trigger.Shape(), a->getWorldTransform(), other.Shape(), b->getWorldTransform());
+        if (quick != Overlap::Unknown) return quick == Overlap::Yes;
+        OverlapResult result;
+        world.contactPairTest(a, b, result);
+        return result.overlapping;
     }
 
     static bool BoundsMeet(const btVector3& lo, const btVector3& hi, const Collider& other) {
@@ -444,6 +529,7 @@ struct WorldState {
     uint32_t layerMasks[LAYER_COUNT];
     bool matrixChanged = false;
     uint64_t stepIndex = 0;
+    uint64_t visitMark = 0;
     PhysVec3 gravity{0, -9.81f, 0};
 
     std::vector<std::unique_ptr<Collider>> slots;
@@ -720,7 +806,10 @@ std::unique_ptr<btRigidBody> MakeBody(btCollisionShape* shape, float mass, const
     info.m_startWorldTransform = pose;
     info.m_friction = friction;
     info.m_restitution = restitution;
-    return std::make_unique<btRigidBody>(info);
+    auto body = std::make_unique<btRigidBody>(info);
+    // Spinning props do not need gyroscopic precession, and it costs every awake body.
+    body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    return body;
 }
 
 }  // namespace
