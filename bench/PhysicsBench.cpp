@@ -1,6 +1,8 @@
 // One fixed physics step in a busy level: 250 dynamic crates and balls on the ground, 250
 // kinematic movers posed every step (platforms, doors, carried things) and 200 trigger
-// volumes they pass through. The goal is a median at or under 1 ms per step.
+// volumes they pass through. The goal is a median at or under 1 ms per step for the level
+// as it plays (crates at rest until something hits them); the all-awake variant, with every
+// crate thrown about at once, shows how close the worst case comes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

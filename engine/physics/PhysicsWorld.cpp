@@ -51,11 +51,13 @@ struct Collider {
     int layer = 0;
     void* userData = nullptr;
 
-    // The shape tree: the root (handed to the body) is the last entry.
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    // Declared in the order they depend on each other, so they are destroyed in reverse:
+    // the body uses the shapes, a mesh shape uses the mesh data, which points into the arrays.
     std::vector<PhysVec3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    // The shape tree: the root (handed to the body) is the last entry.
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btRigidBody> body;
 
     // Triggers: the colliders found inside on the last Step, sorted.
@@ -193,7 +195,10 @@ void CapsuleSegment(const btCapsuleShape& capsule, const btTransform& t, btVecto
 // Exact tests for boxes, spheres and capsules, pair by pair; Unknown for anything else.
 // Every test treats contact shallower than the touch tolerance as no overlap.
 Overlap PrimitiveOverlap(const btCollisionShape* a, btTransform ta, const btCollisionShape* b, btTransform tb) {
-    if (a->getShapeType() > b->getShapeType()) std::swap(a, b), std::swap(ta, tb);
+    if (a->getShapeType() > b->getShapeType()) {
+        std::swap(a, b);
+        std::swap(ta, tb);
+    }
     const int typeA = a->getShapeType(), typeB = b->getShapeType();
     const auto within = [](btScalar distance2, btScalar reach) {
         reach -= TOUCH_TOLERANCE;
@@ -774,7 +779,7 @@ bool BuildShape(const ColliderDesc& desc, Collider& c) {
         }
     }
 
-    if (center != PhysVec3{}) {
+    if (!(center == PhysVec3{})) {
         auto compound = std::make_unique<btCompoundShape>(false, 1);
         btTransform local;
         local.setIdentity();
@@ -1158,12 +1163,16 @@ bool PhysicsWorld::SphereCast(const PhysVec3& origin, float radius, const PhysVe
     PhysVec3 dir;
     if (!std::isfinite(radius) || !(radius > 0) || !PrepareQuery(origin, direction, maxDistance, dir)) return false;
     const Impl& impl = *_impl;
-    auto accept = [&](const Collider* c) { return impl.PassesQuery(c, layerMask, hitTriggers); };
-    ClosestSweepCallback<decltype(accept)> result(accept, ToBt(dir));
     const btSphereShape sphere(radius);
     const btQuaternion identity = btQuaternion::getIdentity();
-    _impl->world.convexSweepTest(&sphere, btTransform(identity, ToBt(origin)),
-                                 btTransform(identity, ToBt(origin + dir * maxDistance)), result);
+    const btTransform start(identity, ToBt(origin));
+    // Like a ray, the sphere ignores what it starts inside of.
+    auto accept = [&](const Collider* c) {
+        return impl.PassesQuery(c, layerMask, hitTriggers) &&
+               ShapeOverlap(&sphere, start, c->Shape(), c->body->getWorldTransform()) != Overlap::Yes;
+    };
+    ClosestSweepCallback<decltype(accept)> result(accept, ToBt(dir));
+    _impl->world.convexSweepTest(&sphere, start, btTransform(identity, ToBt(origin + dir * maxDistance)), result);
     if (!result.object) return false;
     out.collider = ColliderOf(result.object)->id;
     out.distance = result.m_closestHitFraction * maxDistance;

@@ -387,6 +387,10 @@ TEST_F(RayTest, SphereCastStopsWhereTheSphereTouches) {
     EXPECT_EQ(hit.collider, near);
     EXPECT_LT(hit.distance, 1.5f);
     EXPECT_FALSE(world.SphereCast({0, 2, 0}, 0.5f, {1, 0, 0}, 100, ALL_LAYERS, hit));
+    // Starting inside the first crate: it is skipped like a ray would skip it.
+    ASSERT_TRUE(world.SphereCast({2, 0, 0}, 0.2f, {1, 0, 0}, 100, ALL_LAYERS, hit));
+    EXPECT_EQ(hit.collider, middle);
+    EXPECT_NEAR(hit.distance, 2.3f, 1e-2f);
 }
 
 }  // namespace
