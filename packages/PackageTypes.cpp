@@ -1,6 +1,8 @@
 #include "packages/PackageTypes.h"
 
 #include "packages/inputmap/InputMappingManager.h"
+#include "packages/localization/LocalizationTypes.h"
+#include "packages/richtext/RichTextTypes.h"
 
 namespace packages {
 
@@ -9,6 +11,8 @@ void RegisterPackageTypes() {
     if (done) return;
     done = true;
     inputmap::RegisterInputMapTypes();
+    localization::RegisterLocalizationTypes();
+    richtext::RegisterRichTextTypes();
 }
 
 }  // namespace packages
