@@ -6,6 +6,8 @@
 #include "packages/compass/PointOfInterest.h"
 #include "packages/fpscounter/FpsCounter.h"
 #include "packages/inputmap/InputMappingManager.h"
+#include "packages/localization/LocalizationTypes.h"
+#include "packages/richtext/RichTextTypes.h"
 
 namespace packages {
 
@@ -23,6 +25,8 @@ void RegisterPackageTypes() {
     done = true;
     inputmap::RegisterInputMapTypes();
     RegisterBtCompassFpsTypes();
+    localization::RegisterLocalizationTypes();
+    richtext::RegisterRichTextTypes();
 }
 
 }  // namespace packages
