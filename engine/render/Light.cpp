@@ -6,7 +6,7 @@
 namespace engine {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-    t.Field("type", &Light::type)
+    t.Field("lightType", &Light::type)
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)

@@ -1,4 +1,5 @@
 #include "engine/render/RenderTypes.h"
+#include "engine/render/SceneLighting.h"
 
 #include "engine/content/Reflection.h"
 #include "engine/render/Camera.h"
@@ -29,6 +30,7 @@ void RegisterRenderTypes() {
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<LineRenderer>("LineRenderer");
     r.Register<ReflectionProbe>("ReflectionProbe");
+    r.Register<SceneLighting>("SceneLighting");
 }
 
 }  // namespace engine
