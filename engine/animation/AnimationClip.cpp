@@ -59,7 +59,8 @@ bool ParseProperty(const std::string& property, ClipCurve& out, std::string& err
         }
     }
     const size_t dot = property.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == property.size()) {
+    const std::string head = property.substr(0, dot);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == property.size() || head == "position" || head == "rotation" || head == "scale") {
         error = "unknown property \"" + property +
                 "\" (expected position.x/y/z, rotation.x/y/z, scale.x/y/z, active or Component.field)";
         return false;

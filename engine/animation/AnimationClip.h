@@ -101,7 +101,8 @@ public:
 private:
     struct ObjectTrack {
         Ref<SceneObject> target;
-        int channels[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // curve index per AnimatedChannel before Field
+        // Curve index per channel up to Active (-1: not animated).
+        int channels[static_cast<int>(AnimatedChannel::Field)] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     };
     struct FieldTrack {
         Ref<Component> target;

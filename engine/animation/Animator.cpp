@@ -223,7 +223,7 @@ Animator::Value* Animator::Find(uint32_t hash, std::string_view name, AnimatorPa
         if (v.hash != hash) continue;
         const bool flag = wanted == AnimatorParameterType::Bool && v.type == AnimatorParameterType::Trigger;
         if (v.type == wanted || flag) return &v;
-        WarnOnce(hash, std::string(use) + ": animator parameter \"" + v.name + "\" is a " + TypeName(v.type) + ", not a " + TypeName(wanted));
+        WarnOnce(hash, std::string(use) + ": animator parameter \"" + v.name + "\" is a " + TypeName(v.type) + " parameter, used as " + TypeName(wanted));
         return nullptr;
     }
     std::string label;

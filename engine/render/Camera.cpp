@@ -20,7 +20,9 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("renderPostProcessing", &Camera::renderPostProcessing);
 }
 
-Camera::~Camera() { EnabledList<Camera>::Remove(this); }
+Camera::~Camera() {
+    if (IsAttached()) EnabledList<Camera>::Remove(this);
+}
 
 void Camera::OnEnabled() { EnabledList<Camera>::Add(this); }
 void Camera::OnDisabled() { EnabledList<Camera>::Remove(this); }

@@ -4,6 +4,10 @@
 // The renderer walks these every frame, so they are kept up to date from the components'
 // enable/disable hooks instead of searching the world. Ordering by instance id keeps the
 // order of creation even when objects are switched on and off.
+//
+// Main thread only. Content loading makes throw-away copies of components on loading threads
+// to check their fields; those are never attached, so destructors only touch the list for
+// attached components.
 #include <algorithm>
 #include <vector>
 

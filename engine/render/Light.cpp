@@ -14,7 +14,9 @@ void Light::Reflect(TypeBuilder<Light>& t) {
         .Field("shadows", &Light::shadows);
 }
 
-Light::~Light() { EnabledList<Light>::Remove(this); }
+Light::~Light() {
+    if (IsAttached()) EnabledList<Light>::Remove(this);
+}
 
 void Light::OnEnabled() { EnabledList<Light>::Add(this); }
 void Light::OnDisabled() { EnabledList<Light>::Remove(this); }

@@ -15,7 +15,9 @@ void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
         .Field("loop", &LineRenderer::loop);
 }
 
-LineRenderer::~LineRenderer() { EnabledList<LineRenderer>::Remove(this); }
+LineRenderer::~LineRenderer() {
+    if (IsAttached()) EnabledList<LineRenderer>::Remove(this);
+}
 
 void LineRenderer::OnEnabled() { EnabledList<LineRenderer>::Add(this); }
 void LineRenderer::OnDisabled() { EnabledList<LineRenderer>::Remove(this); }

@@ -13,7 +13,9 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
-MeshRenderer::~MeshRenderer() { EnabledList<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    if (IsAttached()) EnabledList<MeshRenderer>::Remove(this);
+}
 
 void MeshRenderer::OnEnabled() { EnabledList<MeshRenderer>::Add(this); }
 void MeshRenderer::OnDisabled() { EnabledList<MeshRenderer>::Remove(this); }

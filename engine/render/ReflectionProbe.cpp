@@ -12,7 +12,9 @@ void ReflectionProbe::Reflect(TypeBuilder<ReflectionProbe>& t) {
         .Field("intensity", &ReflectionProbe::intensity);
 }
 
-ReflectionProbe::~ReflectionProbe() { EnabledList<ReflectionProbe>::Remove(this); }
+ReflectionProbe::~ReflectionProbe() {
+    if (IsAttached()) EnabledList<ReflectionProbe>::Remove(this);
+}
 
 void ReflectionProbe::OnEnabled() { EnabledList<ReflectionProbe>::Add(this); }
 void ReflectionProbe::OnDisabled() { EnabledList<ReflectionProbe>::Remove(this); }
