@@ -174,7 +174,7 @@ TEST_F(ClipPlayerTest, BadClipsAreRefusedWithAPosition) {
         {"unknown property", "{\"curves\": [{\"property\": \"position.w\", \"keys\": [[0, 1]]}]}", "c.json:1:26: unknown property \"position.w\""},
         {"unknown component", "{\"curves\": [{\"property\": \"Lamp.intensity\", \"keys\": [[0, 1]]}]}", "unknown component type \"Lamp\""},
         {"unknown field", "{\"curves\": [{\"property\": \"Light.brightness\", \"keys\": [[0, 1]]}]}", "\"Light\" has no field \"brightness\""},
-        {"not a number field", "{\"curves\": [{\"property\": \"Light.type\", \"keys\": [[0, 1]]}]}", "is not a number or true/false field"},
+        {"not a number field", "{\"curves\": [{\"property\": \"Light.lightType\", \"keys\": [[0, 1]]}]}", "is not a number or true/false field"},
         {"short key", "{\"curves\": [{\"property\": \"active\", \"keys\": [[0]]}]}", "c.json:1:45: expected a key [time, value]"},
         {"no keys", "{\"curves\": [{\"property\": \"active\"}]}", "a curve needs a list of \"keys\""},
         {"bad wrap", "{\"wrapMode\": \"Forever\"}", "c.json:1:14: \"wrapMode\": expected \"Once\", \"Loop\" or \"PingPong\""},
