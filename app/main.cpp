@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir(argv[0]) : std::filesystem::path(cl.contentDir);
     options.dataDir = cl.dataDir;
     options.firstScene = cl.scene;
+    options.beforeFirstScene = game::BeforeFirstScene;
 
     if (!cl.scenario.empty()) {
         engine::ScenarioRunner runner;
