@@ -1,5 +1,6 @@
 #include "packages/PackageTypes.h"
 
+#include "packages/character/CharacterTypes.h"
 #include "packages/inputmap/InputMappingManager.h"
 
 namespace packages {
@@ -9,6 +10,7 @@ void RegisterPackageTypes() {
     if (done) return;
     done = true;
     inputmap::RegisterInputMapTypes();
+    character::RegisterCharacterTypes();
 }
 
 }  // namespace packages
