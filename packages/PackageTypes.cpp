@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflection.h"
 #include "packages/behaviourtree/BehaviourTree.h"
+#include "packages/character/CharacterTypes.h"
 #include "packages/compass/CompassBar.h"
 #include "packages/compass/PointOfInterest.h"
 #include "packages/fpscounter/FpsCounter.h"
@@ -24,6 +25,7 @@ void RegisterPackageTypes() {
     if (done) return;
     done = true;
     inputmap::RegisterInputMapTypes();
+    character::RegisterCharacterTypes();
     RegisterBtCompassFpsTypes();
     localization::RegisterLocalizationTypes();
     richtext::RegisterRichTextTypes();
