@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir(argv[0]) : std::filesystem::path(cl.contentDir);
     options.dataDir = cl.dataDir;
     options.firstScene = cl.scene;
+    options.beforeFirstScene = game::BeforeFirstScene;
     if (!engine::Engine::Start(options, error)) {
         std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
         return 2;

@@ -1,8 +1,12 @@
 #include "engine/content/EngineTypes.h"
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/video/VideoTypes.h"
 
 namespace engine {
 
@@ -12,6 +16,10 @@ void RegisterEngineTypes() {
     done = true;
     RegisterAudioTypes();
     RegisterPhysicsTypes();
+    RegisterUiTypes();
+    RegisterRenderTypes();
+    RegisterAnimationTypes();
+    RegisterVideoTypes();
 }
 
 }  // namespace engine

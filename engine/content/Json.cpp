@@ -1,8 +1,8 @@
 #include "engine/content/Json.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <type_traits>
 #include <new>
 #include <unordered_set>
 
@@ -698,9 +697,7 @@ private:
             return true;
         }
         while (true) {
-            if (!ParseChild(_itemStack, depth, [](std::vector<JsonValue>& stack) -> JsonValue& { return stack.back(); })) {
-                return false;
-            }
+            if (!ParseItem(depth)) return false;
             if (!SkipSpace()) return false;
             if (_p == _end) return FailUnclosed("array", open);
             if (*_p == ']') {
@@ -751,13 +748,7 @@ private:
             }
             ++_p;
             if (!SkipSpace()) return false;
-            // A nested value pushes onto the stack too: find this member again by index.
-            size_t slot = _memberStack.size() - 1;
-            if (!ParseChild(_memberStack, depth, [slot](JsonValue::ObjectMembers& stack) -> JsonValue& {
-                    return stack[slot].second;
-                })) {
-                return false;
-            }
+            if (!ParseMemberValue(_memberStack.size() - 1, depth)) return false;
             if (!SkipSpace()) return false;
             if (_p == _end) return FailUnclosed("object", open);
             if (*_p == '}') {
@@ -776,19 +767,27 @@ private:
         return true;
     }
 
-    // Parses the value at _p into the slot that slotOf finds on stack. Scalars go straight in;
-    // containers, which grow the stack while they parse, are built aside and moved in after.
-    template <typename Stack, typename SlotOf>
-    bool ParseChild(Stack& stack, int depth, SlotOf slotOf) {
-        if constexpr (std::is_same_v<Stack, std::vector<JsonValue>>) stack.emplace_back();
-        if (_p < _end && (*_p == '[' || *_p == '{')) {
-            JsonValue child;
-            if (!ParseValue(child, depth)) return false;
-            slotOf(stack).MoveFrom(std::move(child));  // the slot is still null
-            return true;
-        }
-        return ParseValue(slotOf(stack), depth);
+    // Scalars are parsed straight into their slot on the scratch stack. Containers push onto
+    // the stacks while they parse, which may move the slot, so they are built aside and moved
+    // in afterwards.
+    bool ParseItem(int depth) {
+        _itemStack.emplace_back();
+        if (!AtContainer()) return ParseValue(_itemStack.back(), depth);
+        JsonValue child;
+        if (!ParseValue(child, depth)) return false;
+        _itemStack.back().MoveFrom(std::move(child));
+        return true;
     }
+
+    bool ParseMemberValue(size_t slot, int depth) {
+        if (!AtContainer()) return ParseValue(_memberStack[slot].second, depth);
+        JsonValue child;
+        if (!ParseValue(child, depth)) return false;
+        _memberStack[slot].second.MoveFrom(std::move(child));
+        return true;
+    }
+
+    bool AtContainer() const { return _p < _end && (*_p == '[' || *_p == '{'); }
 
     // Whether key repeats one of the members gathered so far for the object starting at first.
     bool IsDuplicate(const std::string& key, size_t first, std::unique_ptr<std::unordered_set<std::string>>& seen) {
@@ -898,12 +897,22 @@ private:
         bool negative = *_p == '-';
         if (negative) ++_p;
         if (_p == _end || !IsDigit(*_p)) return Fail(Here(), "expected a digit after '-'");
+        // The digits of the integer and fraction parts are gathered on the way; the first 19
+        // always fit in 64 bits.
+        uint64_t digits = 0;
+        long digitCount = 0;
+        auto scanDigits = [&] {
+            for (; _p < _end && IsDigit(*_p); ++_p, ++digitCount) {
+                if (digitCount < 19) digits = digits * 10 + static_cast<uint64_t>(*_p - '0');
+            }
+        };
         const char* intStart = _p;
         if (*_p == '0') {
             ++_p;
+            ++digitCount;
             if (_p < _end && IsDigit(*_p)) return Fail(pos, "numbers may not have leading zeros");
         } else {
-            while (_p < _end && IsDigit(*_p)) ++_p;
+            scanDigits();
         }
         const char* intEnd = _p;
         const char* fracStart = nullptr;
@@ -915,7 +924,7 @@ private:
             ++_p;
             if (_p == _end || !IsDigit(*_p)) return Fail(Here(), "expected a digit after '.'");
             fracStart = _p;
-            while (_p < _end && IsDigit(*_p)) ++_p;
+            scanDigits();
             fracEnd = _p;
         }
         if (_p < _end && (*_p == 'e' || *_p == 'E')) {
@@ -940,10 +949,8 @@ private:
 
         if (integral) {
             // Up to 18 digits cannot overflow int64; longer ones go through from_chars.
-            if (intEnd - intStart <= 18) {
-                int64_t value = 0;
-                for (const char* d = intStart; d < intEnd; ++d) value = value * 10 + (*d - '0');
-                if (negative) value = -value;
+            if (digitCount <= 18) {
+                int64_t value = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
                 out.InitNumber(negative && value == 0 ? -0.0 : static_cast<double>(value), value, true);
                 return true;
             }
@@ -959,13 +966,10 @@ private:
         // is correctly rounded; anything longer goes through from_chars.
         long fracDigits = fracStart ? static_cast<long>(fracEnd - fracStart) : 0;
         long scale = exponent - fracDigits;
-        if (static_cast<long>(intEnd - intStart) + fracDigits <= 15 && scale >= -22 && scale <= 22) {
+        if (digitCount <= 15 && scale >= -22 && scale <= 22) {
             static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-            int64_t digits = 0;
-            for (const char* d = intStart; d < intEnd; ++d) digits = digits * 10 + (*d - '0');
-            for (const char* d = fracStart; d && d < fracEnd; ++d) digits = digits * 10 + (*d - '0');
             double real = static_cast<double>(digits);
             real = scale < 0 ? real / POWERS[-scale] : real * POWERS[scale];
             out.InitNumber(negative ? -real : real, 0, false);

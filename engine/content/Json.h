@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -136,7 +135,7 @@ private:
         other._kind = Kind::Null;
         other._isInteger = false;
     }
-    void MoveHeap(JsonValue& other) noexcept;
+    void MoveHeap(JsonValue& other) noexcept;  // string or container; ends other's copy
     // Each expects the value to be null.
     std::string& InitString();
     ArrayItems& InitArray();

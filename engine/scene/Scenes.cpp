@@ -13,6 +13,7 @@ struct SceneState : WorldSystem {
     std::vector<std::pair<std::string, std::string>> build;
     SceneInfo active;
     int nextHandle = 2;
+    int startIndex = 0;
     int pendingIndex = -1;
     std::vector<std::shared_ptr<AsyncLoad>> loads;
     Notification<const SceneInfo&> loaded;
@@ -80,11 +81,32 @@ bool Scenes::LoadBuildList(std::string& error) {
         }
         list.emplace_back(std::move(name), std::move(path));
     }
-    return SetBuildList(std::move(list));
+    int start = 0;
+    if (const JsonValue* startName = doc.Find("start")) {
+        start = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (startName->IsString() && list[i].first == startName->AsString()) start = static_cast<int>(i);
+        if (start < 0) {
+            error = FormatPos("build.json", startName->Pos()) + ": \"start\" must name a scene of the list";
+            return false;
+        }
+    }
+    for (const auto& [key, value] : doc.Members()) {
+        if (key != "scenes" && key != "start") {
+            error = FormatPos("build.json", value.Pos()) + ": unknown property \"" + key + "\"";
+            return false;
+        }
+    }
+    SetBuildList(std::move(list));
+    State().startIndex = start;
+    return true;
 }
+
+int Scenes::StartIndex() { return State().startIndex; }
 
 bool Scenes::SetBuildList(std::vector<std::pair<std::string, std::string>> scenes) {
     State().build = std::move(scenes);
+    State().startIndex = 0;
     return true;
 }
 

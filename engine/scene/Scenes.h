@@ -57,6 +57,8 @@ public:
     // {"name": ..., "file": ...}. Returns false with a file:line:column error.
     static bool LoadBuildList(std::string& error);
     static bool SetBuildList(std::vector<std::pair<std::string, std::string>> scenes);  // name, content path
+    // The scene a run starts in when none is asked for: build.json's "start", else build index 0.
+    static int StartIndex();
 
     static int SceneCount();
     static std::string SceneName(int buildIndex);

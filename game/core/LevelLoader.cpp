@@ -1,0 +1,165 @@
+#include "game/core/LevelLoader.h"
+
+#include <algorithm>
+
+#include "engine/content/Asset.h"
+#include "engine/content/Reflection.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputDevices.h"
+#include "engine/math/Random.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Slider.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+namespace {
+engine::Ref<LevelLoader> g_instance;
+}
+
+// ---- LoadingPanel ----
+
+void LoadingPanel::Reflect(engine::TypeBuilder<LoadingPanel>& t) {
+    t.Inherit<Panel>()
+        .Field("_progressSlider", &LoadingPanel::_progressSlider)
+        .Field("time", &LoadingPanel::time)
+        .Field("_loading", &LoadingPanel::_loading)
+        .Field("_randomTimer", &LoadingPanel::_randomTimer)
+        .Field("_randomTime", &LoadingPanel::_randomTime);
+}
+
+void LoadingPanel::SetBar(float value) {
+    if (engine::Slider* s = _progressSlider.Get()) s->SetValue(value);
+}
+
+float LoadingPanel::BarValue() const {
+    engine::Slider* s = _progressSlider.Get();
+    return s ? s->Value() : 0.0f;
+}
+
+void LoadingPanel::Show() {
+    Panel::Show();
+    _loading = true;
+    SetBar(0.0f);
+}
+
+void LoadingPanel::Hide() { Panel::Hide(); }
+
+void LoadingPanel::UpdateProgress(float value) {
+    if (value > BarValue()) SetBar(value);
+}
+
+void LoadingPanel::FinishLoading() {
+    time = 0.0f;
+    _loading = false;
+    SetBar(1.0f);
+}
+
+void LoadingPanel::OnFrame() {
+    if (!_loading) return;
+    if (_randomTimer < _randomTime) {
+        _randomTimer += engine::Time::DeltaTime();
+        return;
+    }
+    _randomTimer = 0.0f;
+    _randomTime = engine::Random::Range(0.5f, 2.0f);
+    time += 0.01f;
+    SetBar(std::clamp(time, 0.0f, 1.0f));
+}
+
+// ---- LevelLoader ----
+
+void LevelLoader::Reflect(engine::TypeBuilder<LevelLoader>& t) {
+    t.Field("_loadingPanelTemplate", &LevelLoader::_loadingPanelTemplate)
+        .Method("LoadLevel", &LevelLoader::LoadLevel)
+        .Method("LoadNextLevel", &LevelLoader::LoadNextLevel)
+        .Method("LoadPrevLevel", &LevelLoader::LoadPrevLevel);
+}
+
+LevelLoader* LevelLoader::Instance() {
+    if (!g_instance) g_instance.Reset(engine::FindObjectOfType<LevelLoader>());
+    return g_instance.Get();
+}
+
+void LevelLoader::OnDestroyed() {
+    if (g_instance == this) g_instance.Reset();
+}
+
+void LevelLoader::LoadLevel(int levelIndex) {
+    EventManager::Trigger(Events::UnPauseGame);
+    StartLoad(levelIndex);
+}
+
+void LevelLoader::LoadNextLevel() {
+    EventManager::Trigger(Events::UnPauseGame);
+    int target = engine::Scenes::ActiveScene().buildIndex + 1;
+    if (target > engine::Scenes::SceneCount() - 1) target = 0;
+    StartLoad(target);
+}
+
+void LevelLoader::LoadPrevLevel() {
+    EventManager::Trigger(Events::UnPauseGame);
+    int target = engine::Scenes::ActiveScene().buildIndex - 1;
+    if (target < 0) target = engine::Scenes::SceneCount() - 1;
+    StartLoad(target);
+}
+
+void LevelLoader::StartLoad(int levelIndex) {
+    if (_loading) {
+        engine::Log::Info("a scene is already loading; the request for build index " + std::to_string(levelIndex) + " is ignored",
+                          Object().Name());
+        return;
+    }
+    StartRoutine(LoadingRoutine(levelIndex));
+}
+
+engine::Routine LevelLoader::LoadingRoutine(int levelIndex) {
+    _loading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{_loading};
+
+    if (!_loadingPanel && _loadingPanelTemplate) {
+        engine::SceneObject* panel = engine::Instantiate(*_loadingPanelTemplate, &Object());
+        _loadingPanel.Reset(panel->GetComponentInChildren<LoadingPanel>(true));
+    }
+    if (LoadingPanel* p = _loadingPanel.Get()) p->Show();
+    engine::Scenes::Load(transitionLevel);
+    co_await engine::WaitSeconds(TRANSITION_WAIT);
+
+    engine::Assets::CollectGarbage();
+    co_await engine::WaitSeconds(RELEASE_WAIT);
+
+    engine::Assets::CollectGarbage();
+    std::shared_ptr<engine::AsyncLoad> load = engine::Scenes::LoadAsync(levelIndex);
+    load->SetAllowSceneActivation(false);
+    for (;;) {
+        float p = load->Progress();
+        if (load->Failed()) break;
+        if (p < 0.9f) {
+            if (LoadingPanel* panel = _loadingPanel.Get()) panel->UpdateProgress(p);
+            co_await engine::NextFrame();
+            continue;
+        }
+        if (LoadingPanel* panel = _loadingPanel.Get()) panel->FinishLoading();
+        co_await engine::WaitSeconds(FULL_BAR_WAIT);
+        break;
+    }
+    engine::Assets::CollectGarbage();
+    load->SetAllowSceneActivation(true);
+    if (LoadingPanel* panel = _loadingPanel.Get()) panel->Hide();
+}
+
+void LevelLoader::OnFrame() {
+    if (!GameManager::DebugBuild()) return;
+    if (engine::InputDevices::GetKeyDown(engine::Key::Alpha1)) {
+        LoadNextLevel();
+    } else if (engine::InputDevices::GetKeyDown(engine::Key::Alpha2)) {
+        LoadPrevLevel();
+    }
+}
+
+}  // namespace game

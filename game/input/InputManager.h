@@ -1,0 +1,78 @@
+#pragma once
+// Which device family the player uses (and which kind of gamepad), the cursor that goes with it,
+// the camera look settings, gamepad vibration, and the shared handle on the mapped player.
+#include <optional>
+
+#include "engine/core/Callbacks.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "packages/inputmap/Player.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace game {
+
+class InputManager : public engine::Behaviour {
+public:
+    enum class LastActiveControlModule { Keyboard = 0, Mouse = 1, Controller = 2 };
+    enum class ForceInputType { None = 0, PS4 = 1, Xbox = 2, Keyboard = 3 };
+    enum class JoysticType { PS4Controller = 0, XB1Controller = 1, OtherJoystick = 2 };
+
+    static constexpr float POLL_SECONDS = 0.5f;
+
+    static void Reflect(engine::TypeBuilder<InputManager>& t);
+
+    static InputManager* Instance();
+    // Player 0 of the input-mapping package, through which menus and HUD read actions.
+    static inputmap::Player& Input();
+    static LastActiveControlModule CurrentActiveControlModule();
+    static std::optional<JoysticType> JoystickType();
+    static bool JoystickIsConnected();
+    static engine::Notification<>& ControllerChanged();
+    static engine::Notification<>& UiLayoutChange();
+    // Ends once `delay` seconds of real time have passed since its first step.
+    static engine::Routine WaitForRealSeconds(float delay);
+
+    bool InvertX() const { return _invertX; }
+    bool InvertY() const { return _invertY; }
+    float CameraSensitivity() const { return _cameraSensitivity; }
+    void SetInvertX(bool value) { _invertX = value; }
+    void SetInvertY(bool value) { _invertY = value; }
+    void SetCameraSensitivity(float value);
+    void SetCursor(bool enable);
+    void ControllerVibrate(float seconds);
+    void Initialize();
+
+    ForceInputType _forceInput = ForceInputType::None;
+
+    // For tests and tools.
+    LastActiveControlModule DetectedControlModule() const { return _currentActiveControlModule; }
+    bool CanShowCursor() const { return _canShowCursor; }
+
+protected:
+    void OnWake() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
+
+private:
+    engine::Routine UpdateCurrentControl();
+    engine::Routine StopVibration(float seconds);
+    LastActiveControlModule GetLatestController();
+    void SetCurrentControlModule();
+    void UpdateCursorVisibilityOnControllerChange();
+    void ControllerChangeActions();
+    void StopVibrationIn(float seconds);
+
+    bool _canShowCursor = false;
+    bool _invertX = false;
+    bool _invertY = false;
+    float _cameraSensitivity = 1.0f;
+    LastActiveControlModule _currentActiveControlModule = LastActiveControlModule::Keyboard;
+    bool _initialized = false;
+    engine::RoutineHandle _stopVibration;
+};
+
+}  // namespace game

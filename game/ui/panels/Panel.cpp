@@ -1,0 +1,64 @@
+#include "game/ui/panels/Panel.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "game/input/InputManager.h"
+
+namespace game {
+
+void RegisterPanelsEnum() {
+    engine::RegisterEnum<Panels>({{"MainMenu", Panels::MainMenu},
+                                  {"LanguageSelection", Panels::LanguageSelection},
+                                  {"Credits", Panels::Credits},
+                                  {"Options", Panels::Options},
+                                  {"PauseMenu", Panels::PauseMenu},
+                                  {"WinScreen", Panels::WinScreen},
+                                  {"LoseScreen", Panels::LoseScreen},
+                                  {"IngameUi", Panels::IngameUi},
+                                  {"Levels", Panels::Levels},
+                                  {"QuestCharacterDialog", Panels::QuestCharacterDialog},
+                                  {"TitleScreenPanel", Panels::TitleScreenPanel},
+                                  {"StoryPanel", Panels::StoryPanel},
+                                  {"LoadingPanel", Panels::LoadingPanel},
+                                  {"HowToPlay", Panels::HowToPlay}});
+}
+
+void Panel::Reflect(engine::TypeBuilder<Panel>& t) {
+    RegisterPanelsEnum();
+    t.Field("_firstSelectedUi", &Panel::_firstSelectedUi)
+        .Field("_panelName", &Panel::_panelName)
+        .Method("Show", &Panel::Show)
+        .Method("Hide", &Panel::Hide)
+        .Method("SelectFirstElement", &Panel::SelectFirstElement);
+}
+
+void Panel::Show() { Object().SetActive(true); }
+
+void Panel::Hide() { Object().SetActive(false); }
+
+void Panel::SelectFirstElement() {
+    if (engine::Selectable* first = FirstSelectedUi()) engine::UiSystem::Get().SetSelected(first);
+}
+
+void Panel::OnWake() { InputManager::ControllerChanged().AddListener(this, &Panel::OnControllerChnaged); }
+
+void Panel::OnDestroyed() { InputManager::ControllerChanged().RemoveListener(this, &Panel::OnControllerChnaged); }
+
+void Panel::OnEnabled() {
+    auto module = InputManager::CurrentActiveControlModule();
+    if (module == InputManager::LastActiveControlModule::Controller || module == InputManager::LastActiveControlModule::Keyboard)
+        SelectFirstElement();
+}
+
+void Panel::OnControllerChnaged() {
+    if (!IsPanelShown()) return;
+    auto module = InputManager::CurrentActiveControlModule();
+    if (module == InputManager::LastActiveControlModule::Mouse) {
+        engine::UiSystem::Get().SetSelected(nullptr);
+    } else {
+        SelectFirstElement();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// A screen of the UI: a behaviour on the root of the screen's widget tree, with an identifier.
+// With a gamepad or keyboard a shown panel selects its first widget; with the mouse nothing is
+// selected.
+#include "engine/core/EngineObject.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+class Selectable;
+}  // namespace engine
+
+namespace game {
+
+enum class Panels {
+    MainMenu,
+    LanguageSelection,
+    Credits,
+    Options,
+    PauseMenu,
+    WinScreen,
+    LoseScreen,
+    IngameUi,
+    Levels,
+    QuestCharacterDialog,
+    TitleScreenPanel,
+    StoryPanel,
+    LoadingPanel,
+    HowToPlay
+};
+
+void RegisterPanelsEnum();
+
+class Panel : public engine::Behaviour {
+public:
+    static void Reflect(engine::TypeBuilder<Panel>& t);
+
+    Panels PanelName() const { return _panelName; }
+    virtual engine::Selectable* FirstSelectedUi() const { return _firstSelectedUi.Get(); }
+    virtual bool IsPanelShown() const { return Object().ActiveInHierarchy(); }
+    bool IsActive() const { return Object().ActiveInHierarchy(); }
+
+    virtual void Show();
+    virtual void Hide();
+    void SelectFirstElement();
+    virtual void OnControllerChnaged();
+
+    // Designer data.
+    engine::Ref<engine::Selectable> _firstSelectedUi;
+    Panels _panelName = Panels::MainMenu;
+
+protected:
+    // Overrides run these first.
+    void OnWake() override;
+    void OnEnabled() override;
+    void OnDestroyed() override;
+};
+
+}  // namespace game
