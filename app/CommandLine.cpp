@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/input/Platform.h"
+
 namespace app {
 
 std::string UsageText() {
@@ -10,7 +12,12 @@ std::string UsageText() {
            "  --scene NAME        start in scene NAME (default: the first scene of content/build.json)\n"
            "  --frames N          with --headless: stop after N frames\n"
            "  --content DIR       content directory (default: the game's own content/)\n"
-           "  --data-dir DIR      where preferences are kept (default: $XDG_DATA_HOME/ironbloom)\n"
+           "  --data-dir DIR      where preferences are kept (default: $XDG_DATA_HOME/ironbloom;\n"
+           "                      with --scenario: a fresh temporary directory)\n"
+           "  --scenario FILE     with --headless: play a scripted session (tests/scenarios/README.md);\n"
+           "                      exit 0 when it passes, 1 when a step fails, 2 when the file is wrong\n"
+           "  --platform ID       run as on another platform: LinuxPlayer, WindowsPlayer, OSXPlayer,\n"
+           "                      Android, IPhonePlayer, WebGL\n"
            "  --help              show this text\n";
 }
 
@@ -35,6 +42,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.contentDir)) return false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (a == "--scenario") {
+            if (!value(out.scenario)) return false;
+        } else if (a == "--platform") {
+            if (!value(out.platform)) return false;
+            if (!engine::ParsePlatform(out.platform)) {
+                error = "--platform: unknown platform \"" + out.platform + "\"";
+                return false;
+            }
+        } else if (a == "--lang") {
+            if (!value(out.language)) return false;
+            if (out.language != "English" && out.language != "Arabic") {
+                error = "--lang takes English or Arabic, not \"" + out.language + "\"";
+                return false;
+            }
+        } else if (a == "--debug") {
+            out.debug = true;
+        } else if (a == "--touch") {
+            out.touch = true;
         } else if (a == "--frames") {
             std::string n;
             if (!value(n)) return false;
@@ -47,6 +72,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.frames = frames;
         } else {
             error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    if (!out.scenario.empty() && !out.help) {
+        if (!out.headless) {
+            error = "--scenario needs --headless";
+            return false;
+        }
+        if (out.frames >= 0) {
+            error = "--frames cannot be used with --scenario: the scenario decides how long the run is";
             return false;
         }
     }

@@ -13,6 +13,12 @@ struct CommandLine {
     long frames = -1;  // headless: frames to run (-1: until quit)
     std::string contentDir;
     std::string dataDir;
+    std::string scenario;  // headless: play this scenario file and exit with its result
+    std::string platform;  // a RuntimePlatform name the run pretends to be on
+    // Kept for the game to read: its debug tools, interface language and on-screen touch controls.
+    bool debug = false;
+    std::string language;  // "English" or "Arabic"; empty: the player's saved choice
+    bool touch = false;
 };
 
 // Parses argv; returns false with a message on an unknown flag or a bad value.

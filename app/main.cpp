@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScenarioHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Platform.h"
+#include "engine/tools/ScenarioRunner.h"
 #include "game/registry.h"
 
 namespace {
@@ -40,12 +43,24 @@ int main(int argc, char** argv) {
     }
 
     game::RegisterTypes();
+    if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
 
     engine::EngineOptions options;
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir(argv[0]) : std::filesystem::path(cl.contentDir);
     options.dataDir = cl.dataDir;
     options.firstScene = cl.scene;
     options.beforeFirstScene = game::BeforeFirstScene;
+
+    if (!cl.scenario.empty()) {
+        engine::ScenarioRunner runner;
+        runner.SetActionResolver(app::InputMapActionResolver(options.contentDir));
+        engine::ScenarioOptions scenarioOptions;
+        scenarioOptions.engine = options;
+        scenarioOptions.echoLog = true;
+        engine::ScenarioResult result = runner.RunFile(cl.scenario, scenarioOptions);
+        std::fprintf(result.Passed() ? stdout : stderr, "%s\n", result.message.c_str());
+        return result.exitCode;
+    }
     if (!engine::Engine::Start(options, error)) {
         std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
         return 2;

@@ -25,10 +25,10 @@ void RegisterPackageTypes() {
     if (done) return;
     done = true;
     inputmap::RegisterInputMapTypes();
+    character::RegisterCharacterTypes();
     RegisterBtCompassFpsTypes();
     localization::RegisterLocalizationTypes();
     richtext::RegisterRichTextTypes();
-    character::RegisterCharacterTypes();
 }
 
 }  // namespace packages

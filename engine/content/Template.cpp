@@ -81,7 +81,8 @@ public:
             ContentBuilder inner(tmpl->File());
             o = inner.BuildRoot(tmpl->RootNode(), parent);
             inner.ApplyFields();
-            if (const JsonValue* overrides = node.Find("overrides")) ApplyOverrides(*o, *overrides);
+            // Overrides may name objects of this file not built yet: they wait for pass 2.
+            if (const JsonValue* overrides = node.Find("overrides")) _overrides.push_back({o, overrides});
         } else {
             o = parent ? World::Get().CreateHeld(node.Get("name").IsString() ? node.Get("name").AsString() : "Object", parent)
                        : World::Get().CreateHeld(node.Get("name").IsString() ? node.Get("name").AsString() : "Object");
@@ -124,6 +125,8 @@ public:
                 f->read(*p.component, value, *this);
             }
         }
+        for (const auto& [root, list] : _overrides) ApplyOverrides(*root, *list);
+        _overrides.clear();
     }
 
     void AddRoot(SceneObject* o) { _roots.push_back(o); }
@@ -236,6 +239,7 @@ private:
 
     std::vector<SceneObject*> _roots;
     std::vector<Pending> _pending;
+    std::vector<std::pair<SceneObject*, const JsonValue*>> _overrides;
 };
 
 // ---- Template ----
