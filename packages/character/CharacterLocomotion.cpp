@@ -275,10 +275,12 @@ void CharacterLocomotion::OnFrame() {
     StartAutomaticAbilities();
     UpdateMovement(engine::Time::DeltaTime());
     UpdateAnimation();
-    const std::vector<Ability*> abilities = _abilities;
-    for (Ability* a : abilities) {
-        if (!a->IsActive()) continue;
-        engine::World::Guard(*a, "ability update", [&] { a->Update(); });
+    // By index: an update may add abilities (they join next frame); removal waits for the end
+    // of the frame, when destruction happens.
+    const size_t count = _abilities.size();
+    for (size_t i = 0; i < count && i < _abilities.size(); ++i) {
+        Ability* a = _abilities[i];
+        if (a->IsActive()) engine::World::Guard(*a, "ability update", [&] { a->Update(); });
     }
 }
 
