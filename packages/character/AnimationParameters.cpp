@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/animation/Animator.h"
 #include "engine/content/Reflection.h"
 
 namespace character {
@@ -50,6 +51,32 @@ bool AnimationParameterTable::ReadBool(int id) const {
 float AnimationParameterTable::ReadFloat(int id) const {
     auto it = _floats.find(id);
     return it == _floats.end() ? 0.0f : it->second;
+}
+
+void AnimatorParameters::Bind(engine::Animator* animator) { _animator.Reset(animator); }
+
+void AnimatorParameters::WriteBool(int id, bool value) {
+    engine::Animator* a = _animator.Get();
+    const auto hash = static_cast<uint32_t>(id);
+    if (a && a->HasParameter(hash)) a->SetBool(hash, value);
+}
+
+void AnimatorParameters::WriteFloat(int id, float value) {
+    engine::Animator* a = _animator.Get();
+    const auto hash = static_cast<uint32_t>(id);
+    if (a && a->HasParameter(hash)) a->SetFloat(hash, value);
+}
+
+bool AnimatorParameters::ReadBool(int id) const {
+    engine::Animator* a = _animator.Get();
+    const auto hash = static_cast<uint32_t>(id);
+    return a && a->HasParameter(hash) && a->GetBool(hash);
+}
+
+float AnimatorParameters::ReadFloat(int id) const {
+    engine::Animator* a = _animator.Get();
+    const auto hash = static_cast<uint32_t>(id);
+    return a && a->HasParameter(hash) ? a->GetFloat(hash) : 0.0f;
 }
 
 }  // namespace character

@@ -3,18 +3,21 @@
 //
 // Locomotion and abilities talk to this small interface rather than to an animation system, so
 // a character animates through whatever implements it: AnimationParameterTable keeps the values
-// itself; an adapter to the engine's animator implements the same four hooks and forwards them.
-// Parameters are addressed by name or by the id Hash(name) gives, which callers compute once.
+// itself (characters without an animator, tests); AnimatorParameters forwards them to the
+// engine's Animator. Parameters are addressed by name or by the id Hash(name) gives, which
+// callers compute once; the id is the Animator's own hash of the name.
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/EngineObject.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+class Animator;
+}  // namespace engine
 
 namespace character {
 
@@ -59,6 +62,26 @@ protected:
 private:
     std::unordered_map<int, bool> _bools;
     std::unordered_map<int, float> _floats;
+};
+
+// The engine animator seen through the interface. Only parameters the animator declares are
+// written or read (others read false and 0): an animator that does not declare "Moving" does not
+// use it, and should not be warned about it every frame.
+class AnimatorParameters final : public AnimationParameters {
+public:
+    AnimatorParameters() = default;
+    explicit AnimatorParameters(engine::Animator* animator) { Bind(animator); }
+    void Bind(engine::Animator* animator);
+    engine::Animator* Animator() const { return _animator.Get(); }
+
+protected:
+    void WriteBool(int id, bool value) override;
+    void WriteFloat(int id, float value) override;
+    bool ReadBool(int id) const override;
+    float ReadFloat(int id) const override;
+
+private:
+    engine::Ref<engine::Animator> _animator;
 };
 
 }  // namespace character

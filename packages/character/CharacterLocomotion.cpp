@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -90,10 +91,21 @@ CharacterInput* CharacterLocomotion::Input() const { return Object().GetComponen
 
 engine::CharacterMover* CharacterLocomotion::Mover() const { return Object().GetComponent<engine::CharacterMover>(); }
 
+CharacterLocomotion::CharacterLocomotion() = default;
+CharacterLocomotion::~CharacterLocomotion() = default;
+
 AnimationParameters* CharacterLocomotion::Animation() const {
     if (_animationOwner) return _animation;
     _animation = Object().GetComponentInChildren<AnimationParameters>(true);
     _animationOwner.Reset(dynamic_cast<engine::Component*>(_animation));
+    if (!_animationOwner) {
+        if (engine::Animator* animator = Object().GetComponentInChildren<engine::Animator>(true)) {
+            if (!_animatorAdapter) _animatorAdapter = std::make_unique<AnimatorParameters>();
+            _animatorAdapter->Bind(animator);
+            _animation = _animatorAdapter.get();
+            _animationOwner.Reset(animator);
+        }
+    }
     return _animationOwner ? _animation : nullptr;
 }
 
@@ -263,10 +275,12 @@ void CharacterLocomotion::OnFrame() {
     StartAutomaticAbilities();
     UpdateMovement(engine::Time::DeltaTime());
     UpdateAnimation();
-    const std::vector<Ability*> abilities = _abilities;
-    for (Ability* a : abilities) {
-        if (!a->IsActive()) continue;
-        engine::World::Guard(*a, "ability update", [&] { a->Update(); });
+    // By index: an update may add abilities (they join next frame); removal waits for the end
+    // of the frame, when destruction happens.
+    const size_t count = _abilities.size();
+    for (size_t i = 0; i < count && i < _abilities.size(); ++i) {
+        Ability* a = _abilities[i];
+        if (a->IsActive()) engine::World::Guard(*a, "ability update", [&] { a->Update(); });
     }
 }
 

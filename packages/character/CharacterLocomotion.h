@@ -11,6 +11,7 @@
 // written, and the active abilities are updated.
 //
 // A dead character keeps falling but neither walks, jumps nor turns.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Callbacks.h"
@@ -29,6 +30,7 @@ namespace character {
 
 class Ability;
 class AnimationParameters;
+class AnimatorParameters;
 class CharacterInput;
 
 enum class TurnMode { TowardMovement, TowardCamera };
@@ -38,6 +40,9 @@ public:
     static void Reflect(engine::TypeBuilder<CharacterLocomotion>& t);
     // Registers the enum names content uses; RegisterCharacterTypes calls it.
     static void RegisterEnums();
+
+    CharacterLocomotion();
+    ~CharacterLocomotion() override;
 
     static const int MOVING_PARAMETER;  // "Moving"
     static const int SPEED_PARAMETER;   // "Speed"
@@ -84,7 +89,8 @@ public:
     engine::Vector3 HeadingForward() const;
     CharacterInput* Input() const;
     engine::CharacterMover* Mover() const;
-    // The animation parameters on the object or below it, if any.
+    // The animation parameters on the object or below it: an AnimationParameters component,
+    // else the engine Animator (through an adapter); null for neither.
     AnimationParameters* Animation() const;
 
     // --- Abilities ----------------------------------------------------------------------------
@@ -139,6 +145,7 @@ private:
     engine::Vector3 _velocity{};
     mutable engine::Ref<engine::Component> _animationOwner;
     mutable AnimationParameters* _animation = nullptr;
+    mutable std::unique_ptr<AnimatorParameters> _animatorAdapter;
 };
 
 }  // namespace character

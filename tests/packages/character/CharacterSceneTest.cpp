@@ -111,6 +111,24 @@ TEST_F(CharacterSceneTest, PlayerWalksCameraFollowsAndAShotCuresARobotOnce) {
     EXPECT_NEAR(walked.x, 0.0f, 0.01f);
     EXPECT_NEAR(camera->GetTransform().Position().z - cameraStart.z, walked.z, 0.05f);
 
+    // Moving the mouse right turns the camera right; with the horizontal look inverted, left.
+    auto* rig = camera->GetComponent<ThirdPersonCamera>();
+    const float yaw0 = rig->yaw;
+    for (int i = 0; i < 5; ++i) {
+        InputDevices::QueueMouseMotion(20, 0);
+        Step(1);
+    }
+    const float turned = Mathf::DeltaAngle(yaw0, rig->yaw);
+    EXPECT_GT(turned, 1.0f);
+    rig->SetInvert(true, false);
+    for (int i = 0; i < 10; ++i) {
+        InputDevices::QueueMouseMotion(20, 0);
+        Step(1);
+    }
+    EXPECT_LT(Mathf::DeltaAngle(yaw0, rig->yaw), turned);
+    rig->SetInvert(false, false);
+    Step(30);
+
     // Hold the trigger for a second: four shots; the second one kills, the rest hit a dead robot.
     auto* weapon = player->GetComponentInChildren<HitscanWeapon>();
     int shots = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "packages/character/AnimationParameters.h"
 #include "packages/character/ThirdPersonCamera.h"
 #include "tests/packages/character/CharacterFixture.h"
@@ -57,6 +58,29 @@ TEST_F(LocomotionCameraTest, WalksRunsTurnsAndWritesMovingAndSpeed) {
     Step(1);
     EXPECT_FALSE(animation->GetBool("Moving"));
     EXPECT_EQ(animation->GetFloat("Speed"), 0.0f);
+}
+
+TEST_F(LocomotionCameraTest, EngineAnimatorBelowTheCharacterGetsTheParametersItDeclares) {
+    auto* walker = Character("Walker", Vector3(5, 0, 0));
+    auto* model = SceneObject::Create("Model", walker);
+    auto* animator = model->AddComponent<Animator>();
+    animator->AddParameter("Moving", AnimatorParameterType::Bool);
+    animator->AddParameter("Speed", AnimatorParameterType::Float);
+    auto* plain = Character("Plain", Vector3(-5, 0, 0));
+    SceneObject::Create("Model", plain)->AddComponent<Animator>();  // declares nothing
+
+    auto* walking = walker->GetComponent<CharacterLocomotion>();
+    walking->SetRunning(true);
+    walking->SetMoveInput(Vector2(0, 1));
+    plain->GetComponent<CharacterLocomotion>()->SetMoveInput(Vector2(0, 1));
+    Step(30);
+    EXPECT_TRUE(animator->GetBool("Moving"));
+    EXPECT_NEAR(animator->GetFloat(Animator::StringToHash("Speed")), 1.0f, 0.05f);
+    EXPECT_EQ(static_cast<uint32_t>(CharacterLocomotion::MOVING_PARAMETER), Animator::StringToHash("Moving"));
+    EXPECT_FALSE(log_.Contains("Moving"));
+    walking->SetMoveInput(Vector2());
+    Step(1);
+    EXPECT_FALSE(animator->GetBool("Moving"));
 }
 
 TEST_F(LocomotionCameraTest, JumpRisesToItsHeightWithTheCharactersOwnGravity) {
