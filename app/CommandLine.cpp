@@ -7,23 +7,6 @@
 #include "engine/input/Platform.h"
 
 namespace app {
-
-std::string UsageText() {
-    return "usage: ironbloom [options]\n"
-           "  --headless          run without a window on a simulated clock\n"
-           "  --scene NAME        start in scene NAME (default: the first scene of content/build.json)\n"
-           "  --frames N          stop after N frames\n"
-           "  --content DIR       content directory (default: the game's own content/)\n"
-           "  --data-dir DIR      where preferences are kept (default: $XDG_DATA_HOME/ironbloom)\n"
-           "  --platform NAME     run as platform NAME (LinuxPlayer, Android, IPhonePlayer, ...)\n"
-           "  --size WxH          window size in pixels (default: 1280x720)\n"
-           "  --touch             show the on-screen touch controls; the mouse acts as a finger\n"
-           "  --screenshot FILE   save a PNG of the frame after --after seconds of game time, then exit\n"
-           "  --after SECONDS     with --screenshot: game time to wait (default: 0)\n"
-           "  --bench-frames N    render N frames without vsync and print the median and 99th-percentile frame time\n"
-           "  --help              show this text\n";
-}
-
 namespace {
 
 bool ParseWhole(const std::string& flag, const std::string& n, long minimum, long& out, std::string& error) {
@@ -38,6 +21,29 @@ bool ParseWhole(const std::string& flag, const std::string& n, long minimum, lon
 }
 
 }  // namespace
+
+std::string UsageText() {
+    return "usage: ironbloom [options]\n"
+           "  --headless          run without a window on a simulated clock\n"
+           "  --scene NAME        start in scene NAME (default: the first scene of content/build.json)\n"
+           "  --frames N          stop after N frames\n"
+           "  --content DIR       content directory (default: the game's own content/)\n"
+           "  --data-dir DIR      where preferences are kept (default: $XDG_DATA_HOME/ironbloom;\n"
+           "                      with --scenario: a fresh temporary directory)\n"
+           "  --scenario FILE     with --headless: play a scripted session (tests/scenarios/README.md);\n"
+           "                      exit 0 when it passes, 1 when a step fails, 2 when the file is wrong\n"
+           "  --platform ID       run as on another platform: LinuxPlayer, WindowsPlayer, OSXPlayer,\n"
+           "                      Android, IPhonePlayer, WebGL\n"
+           "  --lang LANGUAGE     English or Arabic in place of the saved choice\n"
+           "  --touch             show the on-screen touch controls; the mouse acts as a finger\n"
+           "  --debug             the game's debug tools\n"
+           "  --size WxH          window size in pixels (default: 1280x720)\n"
+           "  --screenshot FILE   save a PNG of the frame after --after seconds of game time, then exit\n"
+           "  --after SECONDS     with --screenshot: game time to wait (default: 0)\n"
+           "  --bench-frames N    render N frames without vsync, then print the median and\n"
+           "                      99th-percentile frame time\n"
+           "  --help              show this text\n";
+}
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -54,28 +60,38 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.headless = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
-        } else if (a == "--touch") {
-            out.touch = true;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--content") {
             if (!value(out.contentDir)) return false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return false;
+        } else if (a == "--scenario") {
+            if (!value(out.scenario)) return false;
         } else if (a == "--platform") {
             if (!value(out.platform)) return false;
             if (!engine::ParsePlatform(out.platform)) {
                 error = "--platform: unknown platform \"" + out.platform + "\"";
                 return false;
             }
+        } else if (a == "--lang") {
+            if (!value(out.language)) return false;
+            if (out.language != "English" && out.language != "Arabic") {
+                error = "--lang takes English or Arabic, not \"" + out.language + "\"";
+                return false;
+            }
+        } else if (a == "--debug") {
+            out.debug = true;
+        } else if (a == "--touch") {
+            out.touch = true;
         } else if (a == "--frames" || a == "--bench-frames") {
             std::string n;
             if (!value(n)) return false;
             long v = 0;
             if (!ParseWhole(a, n, a == "--frames" ? 0 : 1, v, error)) return false;
             (a == "--frames" ? out.frames : out.benchFrames) = v;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else if (a == "--after") {
             std::string n;
             if (!value(n)) return false;
@@ -112,6 +128,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     if (out.headless && (!out.screenshot.empty() || out.benchFrames > 0)) {
         error = std::string(out.screenshot.empty() ? "--bench-frames" : "--screenshot") + " needs the window; leave out --headless";
         return false;
+    }
+    if (!out.scenario.empty() && !out.help) {
+        if (!out.headless) {
+            error = "--scenario needs --headless";
+            return false;
+        }
+        if (out.frames >= 0) {
+            error = "--frames cannot be used with --scenario: the scenario decides how long the run is";
+            return false;
+        }
     }
     return true;
 }

@@ -13,13 +13,17 @@ struct CommandLine {
     long frames = -1;  // frames to run (-1: until quit)
     std::string contentDir;
     std::string dataDir;
+    std::string scenario;  // headless: play this scenario file and exit with its result
+    std::string platform;  // a RuntimePlatform name the run pretends to be on
+    // Kept for the game to read: its debug tools, interface language and on-screen touch controls.
+    bool debug = false;
+    std::string language;  // "English" or "Arabic"; empty: the player's saved choice
+    bool touch = false;
     // Window runs.
-    std::string screenshot;     // save this PNG once `after` seconds of game time have passed, then exit
+    std::string screenshot;  // save this PNG once `after` seconds of game time have passed, then exit
     double after = 0.0;
     bool afterGiven = false;
-    long benchFrames = -1;      // render this many frames, then print frame-time figures
-    bool touch = false;         // on-screen touch controls on a desktop; the mouse acts as a finger
-    std::string platform;       // a runtime platform name in place of the one the game runs on
+    long benchFrames = -1;   // render this many frames, then print frame-time figures
     int width = 1280;
     int height = 720;
 };

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScenarioHooks.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Platform.h"
+#include "engine/tools/ScenarioRunner.h"
 #include "game/registry.h"
 #ifdef IRONBLOOM_HAS_WINDOW
 #include "platform/sdl/SdlBackend.h"
@@ -27,13 +29,7 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
     return IB_SOURCE_CONTENT_DIR;
 }
 
-bool StartEngine(const app::CommandLine& cl, const char* argv0) {
-    if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
-    engine::Platform::TouchEmulation() = cl.touch;
-    engine::EngineOptions options;
-    options.contentDir = cl.contentDir.empty() ? DefaultContentDir(argv0) : std::filesystem::path(cl.contentDir);
-    options.dataDir = cl.dataDir;
-    options.firstScene = cl.scene;
+bool StartEngine(const engine::EngineOptions& options) {
     std::string error;
     if (!engine::Engine::Start(options, error)) {
         std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
@@ -52,7 +48,7 @@ void PrintBench(std::vector<double>& ms) {
     std::printf("bench: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", ms.size(), median, p99);
 }
 
-int RunWindow(const app::CommandLine& cl, const char* argv0) {
+int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) {
     if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // the window reads controller mappings from it
     platform::WindowOptions window;
     window.width = cl.width;
@@ -65,7 +61,9 @@ int RunWindow(const app::CommandLine& cl, const char* argv0) {
         std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
         return platform::SdlBackend::EXIT_NO_GRAPHICS;
     }
-    if (!StartEngine(cl, argv0)) return 2;
+    // The window names the platform it runs on; the command line still has the last word.
+    if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
+    if (!StartEngine(options)) return 2;
 
     if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
     std::vector<double> frameMs;
@@ -114,17 +112,35 @@ int main(int argc, char** argv) {
     }
 
     game::RegisterTypes();
+    if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
+    engine::Platform::TouchEmulation() = cl.touch;
+
+    engine::EngineOptions options;
+    options.contentDir = cl.contentDir.empty() ? DefaultContentDir(argv[0]) : std::filesystem::path(cl.contentDir);
+    options.dataDir = cl.dataDir;
+    options.firstScene = cl.scene;
+    options.beforeFirstScene = game::BeforeFirstScene;
 
     if (!cl.headless) {
 #ifdef IRONBLOOM_HAS_WINDOW
-        return RunWindow(cl, argv[0]);
+        return RunWindow(cl, options);
 #else
         std::fprintf(stderr, "ironbloom: this build has no window backend (built with IRONBLOOM_WINDOW=OFF); run with --headless\n");
         return 2;
 #endif
     }
 
-    if (!StartEngine(cl, argv[0])) return 2;
+    if (!cl.scenario.empty()) {
+        engine::ScenarioRunner runner;
+        runner.SetActionResolver(app::InputMapActionResolver(options.contentDir));
+        engine::ScenarioOptions scenarioOptions;
+        scenarioOptions.engine = options;
+        scenarioOptions.echoLog = true;
+        engine::ScenarioResult result = runner.RunFile(cl.scenario, scenarioOptions);
+        std::fprintf(result.Passed() ? stdout : stderr, "%s\n", result.message.c_str());
+        return result.exitCode;
+    }
+    if (!StartEngine(options)) return 2;
     engine::HeadlessBackend backend;
     engine::Engine::Run(backend, cl.frames);
     engine::Engine::Shutdown();

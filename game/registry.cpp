@@ -14,7 +14,9 @@
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "game/ui/panels/PauseMenuHandler.h"
+#include "game/ui/panels/MainMenuPanel.h"
 #include "packages/PackageTypes.h"
+#include "packages/localization/LocalizationManager.h"
 
 namespace game {
 
@@ -40,6 +42,7 @@ void RegisterTypes() {
     r.Register<PauseGameButton>("PauseGameButton");
     r.Register<InGameUiPanel>("InGameUiPanel");
     r.Register<GoToNextScene>("GoToNextScene");
+    r.Register<MainMenuPanel>("MainMenuPanel");
     // input
     r.Register<InputManager>("InputManager");
     // settings
@@ -61,5 +64,11 @@ void RegisterTypes() {
     r.Register<CreditsRoll>("CreditsRoll");
     r.Register<VictorySceneCreditsRoll>("VictorySceneCreditsRoll");
 }
+
+}  // namespace game
+
+namespace game {
+
+void BeforeFirstScene() { localization::LocalizationManager::Initialize(); }
 
 }  // namespace game

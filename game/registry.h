@@ -4,4 +4,7 @@ namespace game {
 
 void RegisterTypes();
 
+// Game-wide set-up once content is in place, before the first scene: the term table.
+void BeforeFirstScene();
+
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "engine/content/EngineTypes.h"
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/video/VideoTypes.h"
 
 namespace engine {
 
@@ -14,6 +17,9 @@ void RegisterEngineTypes() {
     RegisterAudioTypes();
     RegisterPhysicsTypes();
     RegisterUiTypes();
+    RegisterRenderTypes();
+    RegisterAnimationTypes();
+    RegisterVideoTypes();
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view NODE_KEYS[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "template"};
+constexpr std::string_view NODE_KEYS[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "template", "overrides"};
 
 bool IsNodeKey(std::string_view key) {
     for (auto k : NODE_KEYS)
@@ -56,8 +56,10 @@ public:
             for (const char* forbidden : {"components", "children"})
                 if (const JsonValue* v = node.Find(forbidden)) Fail(*v, std::string("a template instance cannot add ") + forbidden);
             LoadAsset<Template>(*t);
+            if (const JsonValue* o = node.Find("overrides")) CheckOverrides(*o);
             return;
         }
+        if (const JsonValue* o = node.Find("overrides")) Fail(*o, "only a template instance has overrides");
         if (const JsonValue* comps = node.Find("components")) {
             if (!comps->IsArray()) Fail(*comps, "expected a list of components");
             for (const JsonValue& c : comps->Items()) {
@@ -79,6 +81,8 @@ public:
             ContentBuilder inner(tmpl->File());
             o = inner.BuildRoot(tmpl->RootNode(), parent);
             inner.ApplyFields();
+            // Overrides may name objects of this file not built yet: they wait for pass 2.
+            if (const JsonValue* overrides = node.Find("overrides")) _overrides.push_back({o, overrides});
         } else {
             o = parent ? World::Get().CreateHeld(node.Get("name").IsString() ? node.Get("name").AsString() : "Object", parent)
                        : World::Get().CreateHeld(node.Get("name").IsString() ? node.Get("name").AsString() : "Object");
@@ -121,6 +125,8 @@ public:
                 f->read(*p.component, value, *this);
             }
         }
+        for (const auto& [root, list] : _overrides) ApplyOverrides(*root, *list);
+        _overrides.clear();
     }
 
     void AddRoot(SceneObject* o) { _roots.push_back(o); }
@@ -161,6 +167,43 @@ private:
         }
     }
 
+    // Field values set on one instance of a template:
+    //   "overrides": [{"object": "Label", "component": "Text", "field": "text", "value": "Play"}]
+    // "object" is a path below the instance's root ("" or absent: the root itself).
+    void CheckOverrides(const JsonValue& list) {
+        if (!list.IsArray()) Fail(list, "expected a list of overrides");
+        for (const JsonValue& o : list.Items()) {
+            if (!o.IsObject()) Fail(o, "expected {\"object\", \"component\", \"field\", \"value\"}");
+            for (const auto& [key, value] : o.Members())
+                if (key != "object" && key != "component" && key != "field" && key != "value") Fail(value, "unknown override property \"" + key + "\"");
+            if (o.Has("object") && !o.Get("object").IsString()) Fail(o.Get("object"), "expected a path");
+            const JsonValue& type = o.Get("component");
+            if (!type.IsString()) Fail(o, "an override needs a \"component\" type");
+            const TypeInfo* info = TypeRegistry::Get().Find(type.AsString());
+            if (!info) Fail(type, "unknown component type \"" + type.AsString() + "\"");
+            const JsonValue& field = o.Get("field");
+            if (!field.IsString()) Fail(o, "an override needs a \"field\"");
+            const FieldInfo* f = info->FindField(field.AsString());
+            if (!f) Fail(field, "\"" + info->name + "\" has no field \"" + field.AsString() + "\"");
+            if (!o.Has("value")) Fail(o, "an override needs a \"value\"");
+            if (f->preload) f->preload(o.Get("value"), *this);
+        }
+    }
+
+    void ApplyOverrides(SceneObject& root, const JsonValue& list) {
+        for (const JsonValue& o : list.Items()) {
+            std::string path = o.Get("object").IsString() ? o.Get("object").AsString() : std::string();
+            SceneObject* target = path.empty() ? &root : root.Find(path);
+            if (!target) Fail(o.Get("object"), "the template has no object \"" + path + "\"");
+            const TypeInfo* info = TypeRegistry::Get().Find(o.Get("component").AsString());
+            Component* component = nullptr;
+            for (const auto& c : target->Components())
+                if (c->Type() == info) component = c.get();
+            if (!component) Fail(o.Get("component"), "\"" + path + "\" has no " + info->name);
+            info->FindField(o.Get("field").AsString())->read(*component, o.Get("value"), *this);
+        }
+    }
+
     void CheckCommon(const JsonValue& node) {
         if (const JsonValue* v = node.Find("name"); v && !v->IsString()) Fail(*v, "expected a text");
         if (const JsonValue* v = node.Find("tag"); v && !v->IsString()) Fail(*v, "expected a text");
@@ -196,6 +239,7 @@ private:
 
     std::vector<SceneObject*> _roots;
     std::vector<Pending> _pending;
+    std::vector<std::pair<SceneObject*, const JsonValue*>> _overrides;
 };
 
 // ---- Template ----

@@ -6,6 +6,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/input/Platform.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/World.h"
 
@@ -51,6 +52,7 @@ bool Engine::Start(const EngineOptions& options, std::string& error) {
             return false;
         }
     }
+    if (options.beforeFirstScene) options.beforeFirstScene();
     return Scenes::LoadNow(first, error);
 }
 
@@ -64,7 +66,7 @@ void Engine::Frame(Backend& backend) {
 
 long Engine::Run(Backend& backend, long frames, const std::function<bool()>& keepGoing) {
     long run = 0;
-    while ((frames < 0 || run < frames) && !_quit && !backend.QuitRequested()) {
+    while ((frames < 0 || run < frames) && !_quit && !Platform::QuitRequested() && !backend.QuitRequested()) {
         if (keepGoing && !keepGoing()) break;
         Frame(backend);
         ++run;

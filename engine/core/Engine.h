@@ -13,6 +13,8 @@ struct EngineOptions {
     std::filesystem::path dataDir;  // empty: the default data directory
     std::string firstScene;         // empty: build index 0
     bool validateContent = true;    // check every scene of the build list before starting
+    // Runs once content and preferences are set up, before the first scene loads.
+    std::function<void()> beforeFirstScene;
 };
 
 class Engine {

@@ -2,7 +2,8 @@
 // The two value types the physics world speaks. They have the same layout as the engine's
 // Vector3 and Quaternion so the scene side can map them field by field; the physics module
 // stays free of any other math header. Left-handed, y up: nothing here depends on the
-// handedness except the sense of a rotation, which the engine's math module defines.
+// handedness except the sense of a rotation, which the engine's math module defines; the
+// backend takes quaternions component for component.
 #include <cmath>
 
 namespace engine {
@@ -23,9 +24,7 @@ inline PhysVec3 operator*(float s, const PhysVec3& a) { return a * s; }
 inline PhysVec3 operator/(const PhysVec3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
 inline PhysVec3& operator+=(PhysVec3& a, const PhysVec3& b) { return a = a + b; }
 inline PhysVec3& operator-=(PhysVec3& a, const PhysVec3& b) { return a = a - b; }
-inline PhysVec3& operator*=(PhysVec3& a, float s) { return a = a * s; }
 inline bool operator==(const PhysVec3& a, const PhysVec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool operator!=(const PhysVec3& a, const PhysVec3& b) { return !(a == b); }
 
 inline float Dot(const PhysVec3& a, const PhysVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline PhysVec3 Cross(const PhysVec3& a, const PhysVec3& b) {
@@ -40,13 +39,6 @@ inline PhysVec3 Normalize(const PhysVec3& a) {
 }
 inline bool IsFinite(const PhysVec3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
-inline PhysQuat operator*(const PhysQuat& a, const PhysQuat& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-inline PhysQuat Conjugate(const PhysQuat& q) { return {-q.x, -q.y, -q.z, q.w}; }
 inline bool IsFinite(const PhysQuat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -55,11 +47,6 @@ inline PhysQuat Normalize(const PhysQuat& q) {
     const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (!(len > 1e-12f)) return {};
     return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-inline PhysVec3 Rotate(const PhysQuat& q, const PhysVec3& v) {
-    const PhysVec3 u{q.x, q.y, q.z};
-    const PhysVec3 t = 2.0f * Cross(u, v);
-    return v + q.w * t + Cross(u, t);
 }
 
 }  // namespace engine

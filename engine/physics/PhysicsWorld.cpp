@@ -26,6 +26,9 @@ constexpr float MAX_QUERY_DISTANCE = 100000.0f;
 // Overlaps shallower than this are surfaces resting on each other, not a character stuck
 // inside something.
 constexpr float MIN_PENETRATION = 1e-4f;
+// Shapes closer than this are touching, not overlapping: a trigger standing on the floor
+// does not contain the floor.
+constexpr float TOUCH_TOLERANCE = 1e-3f;
 // Grown around a body that goes away, to wake what rests on it.
 constexpr float WAKE_MARGIN = 0.1f;
 
@@ -48,15 +51,22 @@ struct Collider {
     int layer = 0;
     void* userData = nullptr;
 
-    // The shape tree: the root (handed to the body) is the last entry.
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    // Declared in the order they depend on each other, so they are destroyed in reverse:
+    // the body uses the shapes, a mesh shape uses the mesh data, which points into the arrays.
     std::vector<PhysVec3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    // The shape tree: the root (handed to the body) is the last entry.
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btRigidBody> body;
 
     // Triggers: the colliders found inside on the last Step, sorted.
     std::vector<ColliderId> occupants;
+    // The step at whose end this collider was last moved, enabled or re-layered. Pairs of
+    // colliders that both stayed put keep last step's overlap without a new test.
+    uint64_t changedAt = 0;
+    uint64_t visitMark = 0;  // the trigger pass's "seen by this trigger's query" stamp
+    btTransform lastPose = btTransform::getIdentity();  // dynamic bodies: where the last step left them
 
     // Characters.
     btConvexShape* capsule = nullptr;
@@ -78,12 +88,178 @@ btTransform MakeTransform(const PhysVec3& position, const PhysQuat& rotation) {
     return btTransform(ToBt(Normalize(rotation)), ToBt(position));
 }
 
+enum class Overlap { No, Yes, Unknown };
+
+// Boxes overlap unless some axis separates them (face normals of either, and their cross
+// products). Both are shrunk by half the touch tolerance so resting faces do not count.
+bool BoxesOverlap(const btVector3& halfA, const btTransform& ta, const btVector3& halfB, const btTransform& tb) {
+    const btVector3 shrink(TOUCH_TOLERANCE * 0.5f, TOUCH_TOLERANCE * 0.5f, TOUCH_TOLERANCE * 0.5f);
+    const btVector3 ha = halfA - shrink, hb = halfB - shrink;
+    const btMatrix3x3 toA = ta.getBasis().transpose();
+    const btMatrix3x3 r = toA * tb.getBasis();  // B's axes seen from A
+    const btVector3 t = toA * (tb.getOrigin() - ta.getOrigin());
+    btScalar ar[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::fabs(along) > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+            const btScalar rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+btVector3 ClosestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar len2 = ab.length2();
+    const btScalar t = len2 > btScalar(0) ? btClamped((p - a).dot(ab) / len2, btScalar(0), btScalar(1)) : btScalar(0);
+    return a + ab * t;
+}
+
+btScalar SegmentSegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    const btScalar eps = btScalar(1e-12);
+    btScalar s = 0, t = 0;
+    if (a <= eps && e <= eps) return r.length2();
+    if (a <= eps) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= eps) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > eps ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+btScalar PointBoxDistance2(const btVector3& p, const btVector3& half) {
+    const btVector3 nearest(btClamped(p.x(), -half.x(), half.x()), btClamped(p.y(), -half.y(), half.y()),
+                            btClamped(p.z(), -half.z(), half.z()));
+    return (p - nearest).length2();
+}
+
+// The distance from a box to the points of a segment is convex along the segment, so a
+// golden-section search finds its least value.
+btScalar SegmentBoxDistance2(const btVector3& a, const btVector3& b, const btVector3& half) {
+    const btScalar ratio = btScalar(0.6180340);
+    btScalar lo = 0, hi = 1;
+    btScalar x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
+    btScalar f1 = PointBoxDistance2(a.lerp(b, x1), half), f2 = PointBoxDistance2(a.lerp(b, x2), half);
+    for (int i = 0; i < 40 && hi - lo > btScalar(1e-6); ++i) {
+        if (f1 < f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - ratio * (hi - lo);
+            f1 = PointBoxDistance2(a.lerp(b, x1), half);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + ratio * (hi - lo);
+            f2 = PointBoxDistance2(a.lerp(b, x2), half);
+        }
+    }
+    return std::min({f1, f2, PointBoxDistance2(a, half), PointBoxDistance2(b, half)});
+}
+
+void CapsuleSegment(const btCapsuleShape& capsule, const btTransform& t, btVector3& a, btVector3& b) {
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    a = t(-axis);
+    b = t(axis);
+}
+
+// Exact tests for boxes, spheres and capsules, pair by pair; Unknown for anything else.
+// Every test treats contact shallower than the touch tolerance as no overlap.
+Overlap PrimitiveOverlap(const btCollisionShape* a, btTransform ta, const btCollisionShape* b, btTransform tb) {
+    if (a->getShapeType() > b->getShapeType()) {
+        std::swap(a, b);
+        std::swap(ta, tb);
+    }
+    const int typeA = a->getShapeType(), typeB = b->getShapeType();
+    const auto within = [](btScalar distance2, btScalar reach) {
+        reach -= TOUCH_TOLERANCE;
+        return reach > 0 && distance2 < reach * reach ? Overlap::Yes : Overlap::No;
+    };
+    const auto box = [](const btCollisionShape* s) { return static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(); };
+    const auto radius = [](const btCollisionShape* s) {
+        return s->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? static_cast<const btSphereShape*>(s)->getRadius()
+                                                           : static_cast<const btCapsuleShape*>(s)->getRadius();
+    };
+    if (typeA == BOX_SHAPE_PROXYTYPE) {
+        if (typeB == BOX_SHAPE_PROXYTYPE) return BoxesOverlap(box(a), ta, box(b), tb) ? Overlap::Yes : Overlap::No;
+        if (typeB == SPHERE_SHAPE_PROXYTYPE) return within(PointBoxDistance2(ta.invXform(tb.getOrigin()), box(a)), radius(b));
+        if (typeB == CAPSULE_SHAPE_PROXYTYPE) {
+            btVector3 p, q;
+            CapsuleSegment(*static_cast<const btCapsuleShape*>(b), tb, p, q);
+            return within(SegmentBoxDistance2(ta.invXform(p), ta.invXform(q), box(a)), radius(b));
+        }
+        return Overlap::Unknown;
+    }
+    if (typeA == SPHERE_SHAPE_PROXYTYPE) {
+        if (typeB == SPHERE_SHAPE_PROXYTYPE) return within((ta.getOrigin() - tb.getOrigin()).length2(), radius(a) + radius(b));
+        if (typeB == CAPSULE_SHAPE_PROXYTYPE) {
+            btVector3 p, q;
+            CapsuleSegment(*static_cast<const btCapsuleShape*>(b), tb, p, q);
+            return within((ta.getOrigin() - ClosestOnSegment(ta.getOrigin(), p, q)).length2(), radius(a) + radius(b));
+        }
+        return Overlap::Unknown;
+    }
+    if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE) {
+        btVector3 p1, q1, p2, q2;
+        CapsuleSegment(*static_cast<const btCapsuleShape*>(a), ta, p1, q1);
+        CapsuleSegment(*static_cast<const btCapsuleShape*>(b), tb, p2, q2);
+        return within(SegmentSegmentDistance2(p1, q1, p2, q2), radius(a) + radius(b));
+    }
+    return Overlap::Unknown;
+}
+
+// Exact overlap of our primitive shapes and compounds of them. Unknown (anything with a
+// triangle mesh) goes to the backend's general contact query.
+Overlap ShapeOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+    if (a->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(a);
+        Overlap result = Overlap::No;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const Overlap child = ShapeOverlap(compound->getChildShape(i), ta * compound->getChildTransform(i), b, tb);
+            if (child == Overlap::Yes) return child;
+            if (child == Overlap::Unknown) result = child;
+        }
+        return result;
+    }
+    if (b->isCompound()) return ShapeOverlap(b, tb, a, ta);
+    return PrimitiveOverlap(a, ta, b, tb);
+}
+
 // Reports whether two objects really overlap (not just their bounding boxes).
 struct OverlapResult : btCollisionWorld::ContactResultCallback {
     bool overlapping = false;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() < 0) overlapping = true;
+        if (cp.getDistance() < -TOUCH_TOLERANCE) overlapping = true;
         return 0;
     }
 };
@@ -145,6 +321,11 @@ struct WorldState {
           world(&dispatcher, &broadphase, &solver, &config),
           filter(*this) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Only awake bodies get their bounds refreshed each step; whatever is moved from
+        // outside refreshes its own (UpdateBounds), and bodies that fell asleep mid-step are
+        // caught in NoteSimulatedMotion. Refreshing every static collider each step would also
+        // keep pulling them out of the broadphase's set of resting objects.
+        world.setForceUpdateAllAabbs(false);
         world.setGravity(ToBt(gravity));
         std::fill(std::begin(layerMasks), std::end(layerMasks), ALL_LAYERS);
     }
@@ -175,9 +356,14 @@ struct WorldState {
     // Calls fn for every object in the broadphase whose (padded) bounds meet [lo, hi].
     template <typename Fn>
     void ForEachCandidate(const btVector3& lo, const btVector3& hi, Fn fn) {
+        for (const btDbvt& set : broadphase.m_sets) ForEachCandidateIn(set, lo, hi, fn);
+    }
+
+    template <typename Fn>
+    void ForEachCandidateIn(const btDbvt& set, const btVector3& lo, const btVector3& hi, Fn& fn) {
         const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
         LeafVisitor<Fn> visitor(fn);
-        for (const btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, nodeStack, visitor);
+        set.collideTVNoStackAlloc(set.m_root, volume, nodeStack, visitor);
     }
 
     ColliderId Insert(std::unique_ptr<Collider> collider) {
@@ -198,12 +384,14 @@ struct WorldState {
         collider->body->setUserPointer(collider.get());
         slots[index] = std::move(collider);
         Collider& c = *slots[index];
+        c.lastPose = c.body->getWorldTransform();
         if (c.enabled) AddToWorld(c);
         ++liveCount;
         return c.id;
     }
 
     void AddToWorld(Collider& c) {
+        MarkChanged(c);
         world.addRigidBody(c.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (c.type == BodyType::Dynamic) {
             // The world only hands its gravity to bodies that want it, and only while awake.
@@ -228,13 +416,32 @@ struct WorldState {
         });
     }
 
+    // Call whenever a collider moves or changes what it overlaps: the next Step tests it anew.
+    void MarkChanged(Collider& c) { c.changedAt = stepIndex + 1; }
+
+    // Dynamic bodies move inside the simulation; find out which did this step.
+    void NoteSimulatedMotion() {
+        for (const auto& slot : slots) {
+            Collider* c = slot.get();
+            if (!c || c->type != BodyType::Dynamic || !c->enabled) continue;
+            const btTransform& pose = c->body->getWorldTransform();
+            if (pose == c->lastPose) continue;
+            c->lastPose = pose;
+            c->changedAt = stepIndex;
+            // Fell asleep at the end of this step after moving: the bounds pass skipped it.
+            if (!c->body->isActive()) world.updateSingleAabb(c->body.get());
+        }
+    }
+
     void RefreshPairs(Collider& c) {
+        MarkChanged(c);
         if (!c.enabled) return;
         world.refreshBroadphaseProxy(c.body.get());
         if (c.type == BodyType::Dynamic) c.body->activate(true);
     }
 
     void UpdateBounds(Collider& c) {
+        MarkChanged(c);
         if (c.enabled) world.updateSingleAabb(c.body.get());
     }
 
@@ -242,20 +449,39 @@ struct WorldState {
         for (const auto& slot : slots) {
             Collider* trigger = slot.get();
             if (!trigger || !trigger->isTrigger || !trigger->enabled) continue;
-            btCollisionObject* triggerObject = trigger->body.get();
             btVector3 lo, hi;
-            trigger->Shape()->getAabb(triggerObject->getWorldTransform(), lo, hi);
+            trigger->Shape()->getAabb(trigger->body->getWorldTransform(), lo, hi);
             inside.clear();
-            ForEachCandidate(lo, hi, [&](btCollisionObject* object) {
-                const Collider* other = ColliderOf(object);
-                if (!other || other == trigger || !LayersCollide(trigger->layer, other->layer)) return;
-                OverlapResult result;
-                world.contactPairTest(triggerObject, object, result);
-                if (result.overlapping) inside.push_back(other->id);
-            });
+            const std::vector<ColliderId>& before = trigger->occupants;
+            const bool triggerStill = trigger->changedAt < stepIndex;
+            const uint64_t mark = ++visitMark;
+            auto visit = [&](btCollisionObject* object) {
+                Collider* other = ColliderOf(object);
+                if (!other || other == trigger) return;
+                other->visitMark = mark;
+                if (!LayersCollide(trigger->layer, other->layer)) return;
+                const bool overlapping = triggerStill && other->changedAt < stepIndex
+                                             ? std::binary_search(before.begin(), before.end(), other->id)
+                                             : Overlaps(*trigger, lo, hi, *other);
+                if (overlapping) inside.push_back(other->id);
+            };
+            if (triggerStill) {
+                // The broadphase keeps colliders that have not moved for a while in a set of
+                // their own, and anything moved is put back among the moving. Against a trigger
+                // that stayed put only the moving ones can change anything; the resting ones
+                // that were inside are carried over (or re-tested if they changed in place).
+                ForEachCandidateIn(broadphase.m_sets[0], lo, hi, visit);
+                for (ColliderId id : before) {
+                    Collider* other = Find(id);
+                    if (!other || !other->enabled || other->visitMark == mark) continue;
+                    if (!LayersCollide(trigger->layer, other->layer)) continue;
+                    if (other->changedAt < stepIndex || Overlaps(*trigger, lo, hi, *other)) inside.push_back(id);
+                }
+            } else {
+                for (const btDbvt& set : broadphase.m_sets) ForEachCandidateIn(set, lo, hi, visit);
+            }
             std::sort(inside.begin(), inside.end());
 
-            const std::vector<ColliderId>& before = trigger->occupants;
             size_t i = 0, j = 0;
             while (i < before.size() || j < inside.size()) {
                 if (j == inside.size() || (i < before.size() && before[i] < inside[j])) {
@@ -269,6 +495,24 @@ struct WorldState {
             }
             trigger->occupants.assign(inside.begin(), inside.end());
         }
+    }
+
+    bool Overlaps(const Collider& trigger, const btVector3& lo, const btVector3& hi, const Collider& other) {
+        // The broadphase pads its bounds; most candidates end here.
+        if (!BoundsMeet(lo, hi, other)) return false;
+        btCollisionObject* a = trigger.body.get();
+        btCollisionObject* b = other.body.get();
+        const Overlap quick = ShapeOverlap(trigger.Shape(), a->getWorldTransform(), other.Shape(), b->getWorldTransform());
+        if (quick != Overlap::Unknown) return quick == Overlap::Yes;
+        OverlapResult result;
+        world.contactPairTest(a, b, result);
+        return result.overlapping;
+    }
+
+    static bool BoundsMeet(const btVector3& lo, const btVector3& hi, const Collider& other) {
+        btVector3 otherLo, otherHi;
+        other.Shape()->getAabb(other.body->getWorldTransform(), otherLo, otherHi);
+        return TestAabbAgainstAabb2(lo, hi, otherLo, otherHi);
     }
 
     bool BlocksCharacter(const Collider& character, const Collider* other) const {
@@ -289,6 +533,8 @@ struct WorldState {
 
     uint32_t layerMasks[LAYER_COUNT];
     bool matrixChanged = false;
+    uint64_t stepIndex = 0;
+    uint64_t visitMark = 0;
     PhysVec3 gravity{0, -9.81f, 0};
 
     std::vector<std::unique_ptr<Collider>> slots;
@@ -533,7 +779,7 @@ bool BuildShape(const ColliderDesc& desc, Collider& c) {
         }
     }
 
-    if (center != PhysVec3{}) {
+    if (!(center == PhysVec3{})) {
         auto compound = std::make_unique<btCompoundShape>(false, 1);
         btTransform local;
         local.setIdentity();
@@ -565,7 +811,10 @@ std::unique_ptr<btRigidBody> MakeBody(btCollisionShape* shape, float mass, const
     info.m_startWorldTransform = pose;
     info.m_friction = friction;
     info.m_restitution = restitution;
-    return std::make_unique<btRigidBody>(info);
+    auto body = std::make_unique<btRigidBody>(info);
+    // Spinning props do not need gyroscopic precession, and it costs every awake body.
+    body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    return body;
 }
 
 }  // namespace
@@ -843,10 +1092,12 @@ void PhysicsWorld::Step(float dt) {
             if (slot) _impl->RefreshPairs(*slot);
         _impl->matrixChanged = false;
     }
+    ++_impl->stepIndex;
     _impl->world.stepSimulation(dt, 0, dt);
     // The bodies have moved since the simulation last looked: refresh their bounds so the
     // trigger pass sees where they are now.
     _impl->world.updateAabbs();
+    _impl->NoteSimulatedMotion();
     _impl->UpdateTriggers();
 }
 
@@ -912,12 +1163,16 @@ bool PhysicsWorld::SphereCast(const PhysVec3& origin, float radius, const PhysVe
     PhysVec3 dir;
     if (!std::isfinite(radius) || !(radius > 0) || !PrepareQuery(origin, direction, maxDistance, dir)) return false;
     const Impl& impl = *_impl;
-    auto accept = [&](const Collider* c) { return impl.PassesQuery(c, layerMask, hitTriggers); };
-    ClosestSweepCallback<decltype(accept)> result(accept, ToBt(dir));
     const btSphereShape sphere(radius);
     const btQuaternion identity = btQuaternion::getIdentity();
-    _impl->world.convexSweepTest(&sphere, btTransform(identity, ToBt(origin)),
-                                 btTransform(identity, ToBt(origin + dir * maxDistance)), result);
+    const btTransform start(identity, ToBt(origin));
+    // Like a ray, the sphere ignores what it starts inside of.
+    auto accept = [&](const Collider* c) {
+        return impl.PassesQuery(c, layerMask, hitTriggers) &&
+               ShapeOverlap(&sphere, start, c->Shape(), c->body->getWorldTransform()) != Overlap::Yes;
+    };
+    ClosestSweepCallback<decltype(accept)> result(accept, ToBt(dir));
+    _impl->world.convexSweepTest(&sphere, start, btTransform(identity, ToBt(origin + dir * maxDistance)), result);
     if (!result.object) return false;
     out.collider = ColliderOf(result.object)->id;
     out.distance = result.m_closestHitFraction * maxDistance;

@@ -4,9 +4,10 @@
 // keep a ColliderId and copy poses in and out.
 //
 // Trigger rules (what game code counting occupants can rely on):
-// - Overlaps are found in Step, after the bodies moved, with exact shape tests. A trigger
-//   reports every enabled collider (trigger or not, never itself) whose layer collides with
-//   its own. Enter and Exit come once per change; staying inside reports nothing.
+// - Overlaps are found in Step, after the bodies moved, with exact shape tests (surfaces
+//   merely touching, within a millimetre, do not count). A trigger reports every enabled
+//   collider (trigger or not, never itself) whose layer collides with its own. Enter and
+//   Exit come once per change; staying inside reports nothing.
 // - Disabling a trigger, removing it or turning it into a plain collider forgets its
 //   occupants silently (no Exit). Once it is a trigger again and enabled, the next Step
 //   reports everything already inside it as Enter.
@@ -87,6 +88,7 @@ public:
     bool Raycast(const PhysVec3& origin, const PhysVec3& direction, float maxDistance, uint32_t layerMask,
                  RayHit& out, bool hitTriggers = false) const;
     // Sweeps a sphere; `point` is where it first touches, `distance` how far its centre went.
+    // Colliders the sphere starts inside are skipped, as for rays.
     bool SphereCast(const PhysVec3& origin, float radius, const PhysVec3& direction, float maxDistance,
                     uint32_t layerMask, RayHit& out, bool hitTriggers = false) const;
 

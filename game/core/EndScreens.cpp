@@ -11,6 +11,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "packages/character/Ability.h"
+#include "packages/character/DieAbility.h"
 #include "packages/character/CharacterLocomotion.h"
 
 namespace game {

@@ -2,7 +2,10 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/Reflection.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+
+#include <algorithm>
 #include "engine/core/Time.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/Platform.h"
@@ -75,6 +78,14 @@ void GameManager::OnWake() {
     if (_mobileLowRenderAsset) engine::RenderPipeline::SetActive(_mobileLowRenderAsset);
     if (engine::Preferences::HasKey(LEVEL_PROGRESS_SAVE_TAG)) {
         int saved = engine::Preferences::GetInt(LEVEL_PROGRESS_SAVE_TAG, 0);
+        // A stored value that names no level (edited or damaged) is brought back into the list.
+        const int last = std::max(0, LevelCount() - 1);
+        if (saved < 0 || saved > last) {
+            engine::Log::Warning("stored level progress " + std::to_string(saved) + " is outside the level list; using " +
+                                     std::to_string(std::clamp(saved, 0, last)),
+                                 Object().Name());
+            saved = std::clamp(saved, 0, last);
+        }
         _currentLevel = saved;
         _currentSavedLevel = saved;
     }

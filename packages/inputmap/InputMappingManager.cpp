@@ -4,6 +4,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "packages/inputmap/Actions.h"
 
 namespace inputmap {
@@ -11,10 +12,18 @@ namespace {
 
 InputMappingManager* g_instance = nullptr;
 
+// Menu navigation from the mapped actions goes to the engine's UI.
+struct EngineUiSink : UiNavigationSink {
+    void Navigate(int dx, int dy) override { engine::UiSystem::Get().Navigate(dx, dy); }
+    void Submit() override { engine::UiSystem::Get().Submit(); }
+    void Cancel() override { engine::UiSystem::Get().Cancel(); }
+};
+
 // Updates the maps once per frame, after the devices were polled and before behaviours run.
 struct InputMapSystem : engine::WorldSystem {
     InputMapManager map;
-    UiInputFeed feed{*map.GetPlayer(Players::Player0)};
+    EngineUiSink uiSink;
+    UiInputFeed feed{*map.GetPlayer(Players::Player0), &uiSink};
     void OnFrame() override {
         map.Update();
         feed.Update();

@@ -14,7 +14,7 @@ void FadeFromBlack::OnWake() {
     if (_faded) return;
     _faded = true;
     if (engine::CanvasGroup* cg = _blackImageCG.Get()) cg->alpha = 1.0f;
-    StartRoutine(FadeIn());
+    _fadeIn = StartRoutine(FadeIn());
 }
 
 engine::Routine FadeFromBlack::FadeIn() {
@@ -33,7 +33,9 @@ engine::Routine FadeFromBlack::FadeIn() {
 void FadeFromBlack::FadeToBlack(std::function<void()> onFadeComplete, float fadeTime) {
     if (engine::CanvasGroup* cg = _blackImageCG.Get()) cg->alpha = 0.0f;
     Object().SetActive(true);
-    // The opening fade (if still running) stopped with the deactivation; this one owns the image now.
+    // A fade out wins over an opening fade still clearing: the screen goes black and the caller
+    // hears about it.
+    StopRoutine(_fadeIn);
     StartRoutine(FadeOut(std::move(onFadeComplete), fadeTime));
 }
 

@@ -31,6 +31,7 @@ private:
     engine::Routine FadeIn();
     engine::Routine FadeOut(std::function<void()> onFadeComplete, float fadeTime);
     bool _faded = false;
+    engine::RoutineHandle _fadeIn;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // selected.
 #include "engine/core/EngineObject.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 template <class T>

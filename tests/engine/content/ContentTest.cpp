@@ -109,3 +109,27 @@ TEST_F(ContentTest, ErrorsNameFileLineAndColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentTest, TemplateInstancesOverrideFieldsOfTheirObjects) {
+    content_.Write("templates/Tagged.json", R"({"root": {"name": "Tagged", "components": [{"type": "Probe", "label": "root"}],
+        "children": [{"name": "Label", "components": [{"type": "Probe", "label": "label", "count": 1}]}]}})");
+    SceneDocument doc;
+    std::string error;
+    ASSERT_TRUE(PrepareSceneText(R"({"objects": [{"template": "templates/Tagged.json", "overrides": [
+        {"object": "Label", "component": "Probe", "field": "count", "value": 7},
+        {"component": "Probe", "field": "label", "value": "renamed"}]}]})",
+                                 "scenes/Test.json", doc, error))
+        << error;
+    auto roots = InstantiateScene(doc);
+    EXPECT_EQ(roots[0]->GetComponent<Probe>()->label, "renamed");
+    EXPECT_EQ(roots[0]->Find("Label")->GetComponent<Probe>()->count, 7);
+
+    ASSERT_FALSE(PrepareSceneText(R"({"objects": [{"template": "templates/Tagged.json", "overrides": [
+        {"object": "Label", "component": "Probe", "field": "nope", "value": 7}]}]})",
+                                  "scenes/Test.json", doc, error));
+    EXPECT_NE(error.find("scenes/Test.json:2:"), std::string::npos) << error;
+}
+
+}  // namespace

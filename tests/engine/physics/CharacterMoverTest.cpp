@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -154,6 +156,25 @@ TEST_F(CharacterTest, SlidesDownSlopesTooSteepToStandOn) {
     const MoveResult r = Walk(hero, {0, -0.1f, 0}, 80);
     EXPECT_LT(Position(hero).x, 1.0f);  // ended at the foot, on the floor
     EXPECT_TRUE(r.grounded);
+}
+
+TEST_F(CharacterTest, JumpStopsUnderACeiling) {
+    world.AddCollider(Box({0, 2.5f, 0}, {5, 0.25f, 5}));  // underside at 2.25
+    const ColliderId hero = Spawn({0, HALF_HEIGHT + SKIN, 0});
+    const MoveResult r = world.MoveCharacter(hero, {0.2f, 1.0f, 0});
+    EXPECT_TRUE(r.collidedAbove);
+    EXPECT_FALSE(r.grounded);
+    EXPECT_LE(Position(hero).y + HALF_HEIGHT, 2.25f);
+    EXPECT_GT(Position(hero).y + HALF_HEIGHT, 2.25f - 2 * SKIN);
+    EXPECT_NEAR(Position(hero).x, 0.2f, 1e-3f);  // the sideways part goes on
+}
+
+TEST_F(CharacterTest, RejectsAShapelessCapsule) {
+    CharacterDesc d;
+    d.radius = 0;
+    LogCapture capture;
+    EXPECT_EQ(world.AddCharacter(d), INVALID_COLLIDER);
+    EXPECT_TRUE(capture.Contains("radius"));
 }
 
 TEST_F(CharacterTest, TriggersSeeTheCharacterOnTheNextStep) {

@@ -75,17 +75,51 @@ TEST_F(TriggerTest, EnterOnceStayQuietExitOnce) {
     EXPECT_TRUE(StepEvents(world).empty());
 }
 
-TEST_F(TriggerTest, UsesTheExactShapeNotItsBounds) {
-    // A sphere trigger's bounding box reaches its corners; a body there is not inside.
-    const ColliderId ball = world.AddCollider([] {
-        ColliderDesc d = Sphere({10, 0, 0}, 1.0f, BodyType::Static);
-        d.isTrigger = true;
-        return d;
-    }());
-    world.SetPose(body, {10.9f, 0.9f, 0}, {});
+TEST(TriggerShapes, UseTheExactShapeNotItsBounds) {
+    // Each body sits first inside the trigger's bounding box but outside its shape, then
+    // just inside the shape. Covers every shape pairing the overlap test treats separately.
+    const float quarterTurn = 0.3826834f;  // sin(22.5 degrees): a 45 degree turn about y
+    struct Case {
+        const char* name;
+        ShapeDesc trigger;
+        PhysQuat triggerRotation;
+        ShapeDesc body;
+        PhysVec3 outside, inside;
+    };
+    const Case cases[] = {
+        {"sphere in sphere", ShapeDesc::Sphere(1), {}, ShapeDesc::Sphere(0.25f), {0.9f, 0.9f, 0}, {0.7f, 0.4f, 0}},
+        {"box in turned box", ShapeDesc::Box({1, 1, 1}), {0, quarterTurn, 0, 0.9238795f}, ShapeDesc::Box({0.25f, 0.25f, 0.25f}),
+         {1.2f, 0, 1.2f}, {0.7f, 0, 0.7f}},
+        {"sphere in box", ShapeDesc::Box({1, 1, 1}), {}, ShapeDesc::Sphere(0.4f), {1.3f, 1.3f, 0}, {1.2f, 1.2f, 0}},
+        {"capsule in box", ShapeDesc::Box({1, 1, 1}), {}, ShapeDesc::Capsule(0.4f, 1.8f), {1.35f, 1.85f, 0}, {1.2f, 1.7f, 0}},
+        {"capsule in sphere", ShapeDesc::Sphere(1), {}, ShapeDesc::Capsule(0.25f, 1.5f), {0.9f, 1.4f, 0}, {0.7f, 0.9f, 0}},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        ColliderDesc t;
+        t.shape = c.trigger;
+        t.rotation = c.triggerRotation;
+        t.isTrigger = true;
+        const ColliderId trigger = world.AddCollider(t);
+        ColliderDesc b;
+        b.shape = c.body;
+        b.bodyType = BodyType::Kinematic;
+        b.position = c.outside;
+        const ColliderId body = world.AddCollider(b);
+        EXPECT_TRUE(StepEvents(world).empty()) << c.name;
+        world.SetPose(body, c.inside, {});
+        EXPECT_EQ(StepEvents(world), (std::vector<Ev>{{TriggerEvent::Enter, trigger, body}})) << c.name;
+    }
+}
+
+TEST_F(TriggerTest, MovingTheTriggerOverStillBodiesCountsToo) {
+    world.SetPose(body, {10, 0, 0}, {});
     EXPECT_TRUE(StepEvents(world).empty());
-    world.SetPose(body, {10.7f, 0.4f, 0}, {});
-    EXPECT_EQ(StepEvents(world), (std::vector<Ev>{{TriggerEvent::Enter, ball, body}}));
+    world.SetPose(trigger, {10.5f, 0, 0}, {});
+    EXPECT_EQ(StepEvents(world), (std::vector<Ev>{{TriggerEvent::Enter, trigger, body}}));
+    EXPECT_TRUE(StepEvents(world).empty());
+    world.SetPose(trigger, ORIGIN, {});
+    EXPECT_EQ(StepEvents(world), (std::vector<Ev>{{TriggerEvent::Exit, trigger, body}}));
 }
 
 TEST_F(TriggerTest, DisabledTriggerForgetsSilentlyAndReportsOccupantsWhenEnabledAgain) {
@@ -353,6 +387,10 @@ TEST_F(RayTest, SphereCastStopsWhereTheSphereTouches) {
     EXPECT_EQ(hit.collider, near);
     EXPECT_LT(hit.distance, 1.5f);
     EXPECT_FALSE(world.SphereCast({0, 2, 0}, 0.5f, {1, 0, 0}, 100, ALL_LAYERS, hit));
+    // Starting inside the first crate: it is skipped like a ray would skip it.
+    ASSERT_TRUE(world.SphereCast({2, 0, 0}, 0.2f, {1, 0, 0}, 100, ALL_LAYERS, hit));
+    EXPECT_EQ(hit.collider, middle);
+    EXPECT_NEAR(hit.distance, 2.3f, 1e-2f);
 }
 
 }  // namespace

@@ -1,0 +1,407 @@
+#include "engine/animation/Animator.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/animation/ClipPlayer.h"
+#include "engine/content/Reflection.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+const char* TypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Bool: return "Bool";
+        case AnimatorParameterType::Float: return "Float";
+        case AnimatorParameterType::Int: return "Int";
+        case AnimatorParameterType::Trigger: return "Trigger";
+    }
+    return "?";
+}
+
+struct OpName {
+    const char* name;
+    AnimatorConditionOp op;
+};
+constexpr OpName OPS[] = {{"true", AnimatorConditionOp::True},     {"false", AnimatorConditionOp::False},
+                          {">", AnimatorConditionOp::Greater},     {"<", AnimatorConditionOp::Less},
+                          {"==", AnimatorConditionOp::Equals},     {"trigger", AnimatorConditionOp::Trigger}};
+
+void CheckKeys(const JsonValue& v, LoadContext& ctx, std::initializer_list<const char*> allowed, const char* what) {
+    if (!v.IsObject()) ctx.Fail(v, std::string("expected ") + what);
+    for (const auto& [key, value] : v.Members()) {
+        bool known = false;
+        for (const char* a : allowed) known = known || key == a;
+        if (!known) ctx.Fail(value, "unknown property \"" + key + "\" in " + what);
+    }
+}
+
+const std::string& NeedString(const JsonValue& v, const JsonValue& owner, const char* key, LoadContext& ctx) {
+    const JsonValue& s = v.Get(key);
+    if (!s.IsString() || s.AsString().empty()) ctx.Fail(s.IsNull() ? owner : s, std::string("expected a \"") + key + "\" text");
+    return s.AsString();
+}
+
+}  // namespace
+
+template <>
+struct FieldCodec<AnimatorParameter> {
+    static void Read(AnimatorParameter& out, const JsonValue& v, LoadContext& ctx) {
+        CheckKeys(v, ctx, {"name", "type", "default"}, "a parameter {\"name\", \"type\", \"default\"}");
+        out.name = NeedString(v, v, "name", ctx);
+        const std::string& type = NeedString(v, v, "type", ctx);
+        if (type == "Bool") {
+            out.type = AnimatorParameterType::Bool;
+        } else if (type == "Float") {
+            out.type = AnimatorParameterType::Float;
+        } else if (type == "Int") {
+            out.type = AnimatorParameterType::Int;
+        } else if (type == "Trigger") {
+            out.type = AnimatorParameterType::Trigger;
+        } else {
+            ctx.Fail(v.Get("type"), "unknown parameter type \"" + type + "\" (expected Bool, Float, Int or Trigger)");
+        }
+        out.defaultValue = 0.0f;
+        if (const JsonValue* d = v.Find("default")) {
+            const bool flag = out.type == AnimatorParameterType::Bool || out.type == AnimatorParameterType::Trigger;
+            if (flag) {
+                if (!d->IsBool()) ctx.Fail(*d, "expected true or false");
+                out.defaultValue = d->AsBool() ? 1.0f : 0.0f;
+            } else {
+                if (!d->IsNumber() || (out.type == AnimatorParameterType::Int && !d->IsInteger()))
+                    ctx.Fail(*d, out.type == AnimatorParameterType::Int ? "expected a whole number" : "expected a number");
+                out.defaultValue = static_cast<float>(d->AsNumber());
+            }
+        }
+    }
+    static JsonValue Write(const AnimatorParameter& p) {
+        JsonValue o = JsonValue::MakeObject();
+        o.Set("name", JsonValue::MakeString(p.name));
+        o.Set("type", JsonValue::MakeString(TypeName(p.type)));
+        o.Set("default", JsonValue::MakeNumber(p.defaultValue));
+        return o;
+    }
+};
+
+template <>
+struct FieldCodec<AnimatorState> {
+    static void Read(AnimatorState& out, const JsonValue& v, LoadContext& ctx) {
+        CheckKeys(v, ctx, {"name", "clip", "speed"}, "a state {\"name\", \"clip\", \"speed\"}");
+        out.name = NeedString(v, v, "name", ctx);
+        const JsonValue& clip = v.Get("clip");
+        if (!clip.IsNull() && !clip.IsString()) ctx.Fail(clip, "expected the name of a clip");
+        out.clip = clip.IsString() ? clip.AsString() : "";
+        out.speed = 1.0f;
+        if (const JsonValue* s = v.Find("speed")) {
+            if (!s->IsNumber()) ctx.Fail(*s, "expected a number");
+            out.speed = static_cast<float>(s->AsNumber());
+        }
+    }
+    static JsonValue Write(const AnimatorState& s) {
+        JsonValue o = JsonValue::MakeObject();
+        o.Set("name", JsonValue::MakeString(s.name));
+        o.Set("clip", JsonValue::MakeString(s.clip));
+        o.Set("speed", JsonValue::MakeNumber(s.speed));
+        return o;
+    }
+};
+
+template <>
+struct FieldCodec<AnimatorTransition> {
+    static void Read(AnimatorTransition& out, const JsonValue& v, LoadContext& ctx) {
+        CheckKeys(v, ctx, {"from", "to", "condition"}, "a transition {\"from\", \"to\", \"condition\"}");
+        out.from = NeedString(v, v, "from", ctx);
+        out.to = NeedString(v, v, "to", ctx);
+        out.condition = AnimatorCondition{};
+        const JsonValue* c = v.Find("condition");
+        if (!c || c->IsNull()) return;
+        CheckKeys(*c, ctx, {"parameter", "op", "value"}, "a condition {\"parameter\", \"op\", \"value\"}");
+        out.condition.parameter = NeedString(*c, *c, "parameter", ctx);
+        const std::string& op = NeedString(*c, *c, "op", ctx);
+        out.condition.op = AnimatorConditionOp::None;
+        for (const OpName& o : OPS)
+            if (op == o.name) out.condition.op = o.op;
+        if (out.condition.op == AnimatorConditionOp::None)
+            ctx.Fail(c->Get("op"), "unknown condition \"" + op + "\" (expected \"true\", \"false\", \">\", \"<\", \"==\" or \"trigger\")");
+        const bool compares = out.condition.op == AnimatorConditionOp::Greater || out.condition.op == AnimatorConditionOp::Less ||
+                              out.condition.op == AnimatorConditionOp::Equals;
+        const JsonValue& value = c->Get("value");
+        if (compares) {
+            if (!value.IsNumber()) ctx.Fail(value.IsNull() ? *c : value, "\"" + op + "\" needs a number \"value\"");
+            out.condition.value = static_cast<float>(value.AsNumber());
+        } else if (!value.IsNull()) {
+            ctx.Fail(value, "\"" + op + "\" takes no \"value\"");
+        }
+    }
+    static JsonValue Write(const AnimatorTransition& t) {
+        JsonValue o = JsonValue::MakeObject();
+        o.Set("from", JsonValue::MakeString(t.from));
+        o.Set("to", JsonValue::MakeString(t.to));
+        if (t.condition.op != AnimatorConditionOp::None) {
+            JsonValue c = JsonValue::MakeObject();
+            c.Set("parameter", JsonValue::MakeString(t.condition.parameter));
+            for (const OpName& op : OPS)
+                if (op.op == t.condition.op) c.Set("op", JsonValue::MakeString(op.name));
+            c.Set("value", JsonValue::MakeNumber(t.condition.value));
+            o.Set("condition", std::move(c));
+        }
+        return o;
+    }
+};
+
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+    t.Field("parameters", &Animator::parameters)
+        .Field("states", &Animator::states)
+        .Field("transitions", &Animator::transitions)
+        .Field("defaultState", &Animator::defaultState)
+        .Field("player", &Animator::player)
+        .Method("SetTrigger", &Animator::SetTriggerFromContent)
+        .Method("Play", &Animator::PlayFromContent);
+}
+
+uint32_t Animator::StringToHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void Animator::BuildParameters() const {
+    if (_built) return;
+    _built = true;
+    _values.clear();
+    for (const AnimatorParameter& p : parameters) {
+        const uint32_t hash = StringToHash(p.name);
+        bool taken = false;
+        for (const Value& v : _values) taken = taken || v.hash == hash;
+        if (taken) {
+            Log::Warning("animator parameter \"" + p.name + "\" is declared twice (or its hash is taken)", IsAttached() ? Object().Path() : "");
+            continue;
+        }
+        float value = p.defaultValue;
+        if (p.type == AnimatorParameterType::Int) value = std::round(value);
+        if (p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger) value = value != 0.0f ? 1.0f : 0.0f;
+        _values.push_back(Value{p.name, hash, p.type, value});
+    }
+}
+
+bool Animator::AddParameter(std::string name, AnimatorParameterType type, float defaultValue) {
+    BuildParameters();
+    const uint32_t hash = StringToHash(name);
+    for (const Value& v : _values) {
+        if (v.hash == hash) {
+            Log::Warning("animator parameter \"" + name + "\" already exists", IsAttached() ? Object().Path() : "");
+            return false;
+        }
+    }
+    parameters.push_back(AnimatorParameter{name, type, defaultValue});
+    _built = false;
+    BuildParameters();
+    return true;
+}
+
+bool Animator::HasParameter(uint32_t hash) const {
+    BuildParameters();
+    for (const Value& v : _values)
+        if (v.hash == hash) return true;
+    return false;
+}
+
+void Animator::WarnOnce(uint32_t hash, const std::string& message) const {
+    for (uint32_t w : _warned)
+        if (w == hash) return;
+    _warned.push_back(hash);
+    Log::Warning(message, IsAttached() ? Object().Path() : "");
+}
+
+Animator::Value* Animator::Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const {
+    BuildParameters();
+    for (Value& v : _values) {
+        if (v.hash != hash) continue;
+        const bool flag = wanted == AnimatorParameterType::Bool && v.type == AnimatorParameterType::Trigger;
+        if (v.type == wanted || flag) return &v;
+        WarnOnce(hash, std::string(use) + ": animator parameter \"" + v.name + "\" is a " + TypeName(v.type) + " parameter, used as " + TypeName(wanted));
+        return nullptr;
+    }
+    std::string label;
+    if (name.empty()) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "0x%08X", hash);
+        label = std::string("with hash ") + buffer;
+    } else {
+        label = "\"" + std::string(name) + "\"";
+    }
+    WarnOnce(hash, std::string(use) + ": the animator has no parameter " + label);
+    return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = Find(StringToHash(name), name, AnimatorParameterType::Bool, "SetBool")) v->value = value ? 1.0f : 0.0f;
+}
+void Animator::SetBool(uint32_t hash, bool value) {
+    if (Value* v = Find(hash, {}, AnimatorParameterType::Bool, "SetBool")) v->value = value ? 1.0f : 0.0f;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = Find(StringToHash(name), name, AnimatorParameterType::Bool, "GetBool");
+    return v && v->value != 0.0f;
+}
+bool Animator::GetBool(uint32_t hash) const {
+    const Value* v = Find(hash, {}, AnimatorParameterType::Bool, "GetBool");
+    return v && v->value != 0.0f;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = Find(StringToHash(name), name, AnimatorParameterType::Float, "SetFloat")) v->value = value;
+}
+void Animator::SetFloat(uint32_t hash, float value) {
+    if (Value* v = Find(hash, {}, AnimatorParameterType::Float, "SetFloat")) v->value = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = Find(StringToHash(name), name, AnimatorParameterType::Float, "GetFloat");
+    return v ? v->value : 0.0f;
+}
+float Animator::GetFloat(uint32_t hash) const {
+    const Value* v = Find(hash, {}, AnimatorParameterType::Float, "GetFloat");
+    return v ? v->value : 0.0f;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Value* v = Find(StringToHash(name), name, AnimatorParameterType::Int, "SetInteger")) v->value = static_cast<float>(value);
+}
+void Animator::SetInteger(uint32_t hash, int value) {
+    if (Value* v = Find(hash, {}, AnimatorParameterType::Int, "SetInteger")) v->value = static_cast<float>(value);
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = Find(StringToHash(name), name, AnimatorParameterType::Int, "GetInteger");
+    return v ? static_cast<int>(v->value) : 0;
+}
+int Animator::GetInteger(uint32_t hash) const {
+    const Value* v = Find(hash, {}, AnimatorParameterType::Int, "GetInteger");
+    return v ? static_cast<int>(v->value) : 0;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = Find(StringToHash(name), name, AnimatorParameterType::Trigger, "SetTrigger")) v->value = 1.0f;
+}
+void Animator::SetTrigger(uint32_t hash) {
+    if (Value* v = Find(hash, {}, AnimatorParameterType::Trigger, "SetTrigger")) v->value = 1.0f;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = Find(StringToHash(name), name, AnimatorParameterType::Trigger, "ResetTrigger")) v->value = 0.0f;
+}
+void Animator::ResetTrigger(uint32_t hash) {
+    if (Value* v = Find(hash, {}, AnimatorParameterType::Trigger, "ResetTrigger")) v->value = 0.0f;
+}
+
+const std::string& Animator::GetCurrentStateName() const {
+    static const std::string none;
+    return _state >= 0 && static_cast<size_t>(_state) < states.size() ? states[static_cast<size_t>(_state)].name : none;
+}
+
+bool Animator::Play(std::string_view stateName) {
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == stateName) {
+            Enter(i);
+            return true;
+        }
+    }
+    Log::Warning("the animator has no state \"" + std::string(stateName) + "\"", IsAttached() ? Object().Path() : "");
+    return false;
+}
+
+void Animator::Enter(size_t index) {
+    _state = static_cast<int>(index);
+    const AnimatorState& s = states[index];
+    ClipPlayer* p = player.Get();
+    if (!p || s.clip.empty()) return;
+    p->speed = s.speed;
+    p->Play(std::string_view(s.clip));
+}
+
+// Names that do not match anything are content mistakes: say so once, when the animator wakes.
+void Animator::CheckStates() {
+    auto hasState = [&](const std::string& name) {
+        for (const AnimatorState& s : states)
+            if (s.name == name) return true;
+        return false;
+    };
+    const std::string where = Object().Path();
+    if (!defaultState.empty() && !hasState(defaultState)) Log::Error("animator default state \"" + defaultState + "\" does not exist", where);
+    for (const AnimatorTransition& t : transitions) {
+        if (t.from != "*" && !hasState(t.from)) Log::Error("animator transition from unknown state \"" + t.from + "\"", where);
+        if (!hasState(t.to)) Log::Error("animator transition to unknown state \"" + t.to + "\"", where);
+        if (t.condition.op != AnimatorConditionOp::None && !HasParameter(t.condition.parameter))
+            Log::Error("animator transition " + t.from + " -> " + t.to + " tests unknown parameter \"" + t.condition.parameter + "\"", where);
+    }
+    ClipPlayer* p = player.Get();
+    for (const AnimatorState& s : states) {
+        if (s.clip.empty()) continue;
+        if (!p) {
+            Log::Error("animator state \"" + s.name + "\" plays a clip, but there is no ClipPlayer", where);
+            break;
+        }
+        if (!p->FindClip(s.clip)) Log::Error("animator state \"" + s.name + "\": the ClipPlayer has no clip \"" + s.clip + "\"", where);
+    }
+}
+
+void Animator::OnWake() {
+    BuildParameters();
+    if (!player) player.Reset(Object().GetComponent<ClipPlayer>());
+    CheckStates();
+}
+
+void Animator::OnFirstFrame() {
+    if (_state >= 0 || states.empty()) return;
+    size_t start = 0;
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == defaultState) start = i;
+    Enter(start);
+}
+
+bool Animator::Holds(const AnimatorTransition& t) {
+    const AnimatorCondition& c = t.condition;
+    if (c.op == AnimatorConditionOp::None) {
+        const ClipPlayer* p = player.Get();
+        return !p || !p->IsPlaying();
+    }
+    BuildParameters();
+    const uint32_t hash = StringToHash(c.parameter);
+    Value* v = nullptr;
+    for (Value& candidate : _values)
+        if (candidate.hash == hash) v = &candidate;
+    if (!v) return false;  // reported when the animator woke
+    switch (c.op) {
+        case AnimatorConditionOp::True: return v->value != 0.0f;
+        case AnimatorConditionOp::False: return v->value == 0.0f;
+        case AnimatorConditionOp::Greater: return v->value > c.value;
+        case AnimatorConditionOp::Less: return v->value < c.value;
+        case AnimatorConditionOp::Equals: return std::fabs(v->value - c.value) <= 1e-6f;
+        case AnimatorConditionOp::Trigger:
+            if (v->value == 0.0f) return false;
+            v->value = 0.0f;  // used up by this transition
+            return true;
+        case AnimatorConditionOp::None: break;
+    }
+    return false;
+}
+
+void Animator::OnFrame() {
+    if (states.empty()) return;
+    if (_state < 0) OnFirstFrame();
+    const std::string& current = GetCurrentStateName();
+    for (const AnimatorTransition& t : transitions) {
+        const bool fromAny = t.from == "*";
+        if (!fromAny && t.from != current) continue;
+        if (fromAny && t.to == current) continue;  // an any-state transition does not restart its own target
+        if (!Holds(t)) continue;
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (states[i].name == t.to) {
+                Enter(i);
+                break;
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+void RenderSettings::SetFogDistances(float start, float end) {
+    _fogStart = start > 0.0f ? start : 0.0f;
+    _fogEnd = end > _fogStart ? end : _fogStart;
+}
+
+void RenderSettings::Reset() {
+    _fog = false;
+    _fogColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    _fogDensity = 0.01f;
+    _fogMode = FogMode::ExponentialSquared;
+    _fogStart = 0.0f;
+    _fogEnd = 300.0f;
+    _ambient = Color(0.2f, 0.2f, 0.2f, 1.0f);
+}
+
+}  // namespace engine

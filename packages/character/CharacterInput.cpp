@@ -1,0 +1,91 @@
+#include "packages/character/CharacterInput.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/input/Cursor.h"
+#include "engine/scene/World.h"
+#include "packages/character/TouchLookPad.h"
+#include "packages/inputmap/Actions.h"
+#include "packages/inputmap/InputMappingManager.h"
+#include "packages/inputmap/Player.h"
+
+namespace character {
+
+namespace A = inputmap::Actions;
+
+void CharacterInput::Reflect(engine::TypeBuilder<CharacterInput>& t) {
+    t.Field("playerId", &CharacterInput::playerId)
+        .Field("disableCursor", &CharacterInput::disableCursor)
+        .Field("lookPad", &CharacterInput::lookPad)
+        .Method("SetGameplayInput", &CharacterInput::SetGameplayInput);
+}
+
+inputmap::Player& CharacterInput::Player() const { return inputmap::InputMappingManager::PlayerById(playerId); }
+
+engine::Vector2 CharacterInput::Move() const {
+    if (!Live()) return {};
+    const inputmap::Player& p = Player();
+    return {p.GetAxis(A::Horizontal), p.GetAxis(A::Vertical)};
+}
+
+engine::Vector2 CharacterInput::LookRaw() const {
+    if (!Live() || HasTouchLook()) return {};
+    const inputmap::Player& p = Player();
+    return {p.GetAxis(A::Mouse_X), p.GetAxis(A::Mouse_Y)};
+}
+
+TouchLookPad* CharacterInput::LookPad() const { return lookPad.Get(); }
+
+bool CharacterInput::HasTouchLook() const {
+    const TouchLookPad* pad = lookPad.Get();
+    return pad && pad->IsActiveAndEnabled();
+}
+
+engine::Vector2 CharacterInput::TouchLook(bool invertX, bool invertY, float cameraSensitivity) const {
+    const TouchLookPad* pad = lookPad.Get();
+    if (!Live() || !pad || !pad->IsActiveAndEnabled()) return {};
+    return {pad->LookX(invertX, cameraSensitivity), pad->LookY(invertY, cameraSensitivity)};
+}
+
+bool CharacterInput::JumpDown() const { return GetButtonDown(A::Jump); }
+bool CharacterInput::FireHeld() const { return GetButton(A::Fire1); }
+bool CharacterInput::FireDown() const { return GetButtonDown(A::Fire1); }
+bool CharacterInput::FireUp() const { return GetButtonUp(A::Fire1); }
+bool CharacterInput::AimHeld() const { return GetButton(A::Fire2); }
+bool CharacterInput::CrouchHeld() const { return GetButton(A::Crouch); }
+bool CharacterInput::CrouchDown() const { return GetButtonDown(A::Crouch); }
+bool CharacterInput::ChangeCameraDown() const { return GetButtonDown(A::Toggle_Perspective); }
+bool CharacterInput::RunHeld() const { return GetButton(A::Change_Speeds); }
+
+bool CharacterInput::GetButton(int actionId) const { return Live() && Player().GetButton(actionId); }
+bool CharacterInput::GetButtonDown(int actionId) const { return Live() && Player().GetButtonDown(actionId); }
+bool CharacterInput::GetButtonUp(int actionId) const { return Live() && Player().GetButtonUp(actionId); }
+float CharacterInput::GetAxis(int actionId) const { return Live() ? Player().GetAxis(actionId) : 0.0f; }
+
+void CharacterInput::SetGameplayInput(bool on) {
+    if (_gameplay == on) return;
+    _gameplay = on;
+    if (disableCursor && IsActiveAndEnabled()) ApplyCursor(on);
+}
+
+void CharacterInput::FindLookPad() {
+    if (!lookPad) lookPad.Reset(engine::FindObjectOfType<TouchLookPad>());
+}
+
+void CharacterInput::OnWake() { FindLookPad(); }
+
+void CharacterInput::OnFirstFrame() { FindLookPad(); }
+
+void CharacterInput::OnEnabled() {
+    if (disableCursor && _gameplay) ApplyCursor(true);
+}
+
+void CharacterInput::OnDisabled() {
+    if (disableCursor) ApplyCursor(false);
+}
+
+void CharacterInput::ApplyCursor(bool playing) {
+    engine::Cursor::SetVisible(!playing);
+    engine::Cursor::SetLockMode(playing ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
+}
+
+}  // namespace character

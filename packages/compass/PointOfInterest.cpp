@@ -1,0 +1,54 @@
+#include "packages/compass/PointOfInterest.h"
+
+#include <algorithm>
+
+#include "engine/content/Reflection.h"
+#include "engine/content/Texture.h"
+
+namespace compass {
+
+namespace {
+
+// Filled on the main thread only: points join when they wake, not when constructed, because
+// scene preparation on a loading thread constructs throwaway components to check their fields.
+std::vector<PointOfInterest*>& Registry() {
+    static std::vector<PointOfInterest*> points;
+    return points;
+}
+
+}  // namespace
+
+void PointOfInterest::Reflect(engine::TypeBuilder<PointOfInterest>& t) {
+    t.Field("id", &PointOfInterest::id)
+        .Field("label", &PointOfInterest::label)
+        .Field("icon", &PointOfInterest::icon)
+        .Field("colour", &PointOfInterest::colour)
+        .Field("shown", &PointOfInterest::shown);
+}
+
+PointOfInterest::PointOfInterest() = default;
+
+PointOfInterest::~PointOfInterest() { Unlist(); }
+
+std::string PointOfInterest::IconPath() const { return icon ? icon->Path() : std::string(); }
+
+bool PointOfInterest::IsCounted() const { return shown && IsActiveAndEnabled() && !Object().IsDestroying(); }
+
+const std::vector<PointOfInterest*>& PointOfInterest::All() { return Registry(); }
+
+void PointOfInterest::OnWake() {
+    if (_listed) return;
+    Registry().push_back(this);
+    _listed = true;
+}
+
+void PointOfInterest::OnDestroyed() { Unlist(); }
+
+void PointOfInterest::Unlist() {
+    if (!_listed) return;
+    auto& points = Registry();
+    points.erase(std::remove(points.begin(), points.end(), this), points.end());
+    _listed = false;
+}
+
+}  // namespace compass

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "packages/character/AnimationParameters.h"
+#include "packages/character/ThirdPersonCamera.h"
+#include "tests/packages/character/CharacterFixture.h"
+
+using namespace engine;
+
+namespace character::testing {
+namespace {
+
+class LocomotionCameraTest : public CharacterTest {
+protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        Floor();
+        player = Character("Player", Vector3(0, 0, 0));
+        locomotion = player->GetComponent<CharacterLocomotion>();
+        animation = player->AddComponent<AnimationParameterTable>();
+        Step(2);
+    }
+    Vector3 Position() const { return player->GetTransform().Position(); }
+    ThirdPersonCamera* Camera() {
+        auto* o = SceneObject::Create("Camera");
+        auto* cam = o->AddComponent<ThirdPersonCamera>();
+        cam->SetTarget(player);
+        return cam;
+    }
+
+    SceneObject* player = nullptr;
+    CharacterLocomotion* locomotion = nullptr;
+    AnimationParameterTable* animation = nullptr;
+};
+
+TEST_F(LocomotionCameraTest, WalksRunsTurnsAndWritesMovingAndSpeed) {
+    EXPECT_FALSE(animation->GetBool("Moving"));
+    locomotion->SetMoveInput(Vector2(0, 1));
+    Step(60);
+    EXPECT_NEAR(Position().z, 2.0f, 0.1f);  // walk speed 2 m/s
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f);
+    EXPECT_TRUE(locomotion->IsGrounded());
+    EXPECT_TRUE(animation->GetBool("Moving"));
+    EXPECT_NEAR(animation->GetFloat("Speed"), 0.0f, 0.05f);
+
+    // Running to the right: faster, facing the movement, Speed at 1.
+    locomotion->SetRunning(true);
+    locomotion->SetMoveInput(Vector2(1, 0));
+    const float x0 = Position().x;
+    Step(60);
+    EXPECT_NEAR(Position().x - x0, 5.0f, 0.2f);
+    EXPECT_NEAR(animation->GetFloat(CharacterLocomotion::SPEED_PARAMETER), 1.0f, 0.05f);
+    EXPECT_NEAR(player->GetTransform().EulerAngles().y, 90.0f, 1.0f);
+
+    locomotion->SetMoveInput(Vector2());
+    Step(1);
+    EXPECT_FALSE(animation->GetBool("Moving"));
+    EXPECT_EQ(animation->GetFloat("Speed"), 0.0f);
+}
+
+TEST_F(LocomotionCameraTest, EngineAnimatorBelowTheCharacterGetsTheParametersItDeclares) {
+    auto* walker = Character("Walker", Vector3(5, 0, 0));
+    auto* model = SceneObject::Create("Model", walker);
+    auto* animator = model->AddComponent<Animator>();
+    animator->AddParameter("Moving", AnimatorParameterType::Bool);
+    animator->AddParameter("Speed", AnimatorParameterType::Float);
+    auto* plain = Character("Plain", Vector3(-5, 0, 0));
+    SceneObject::Create("Model", plain)->AddComponent<Animator>();  // declares nothing
+
+    auto* walking = walker->GetComponent<CharacterLocomotion>();
+    walking->SetRunning(true);
+    walking->SetMoveInput(Vector2(0, 1));
+    plain->GetComponent<CharacterLocomotion>()->SetMoveInput(Vector2(0, 1));
+    Step(30);
+    EXPECT_TRUE(animator->GetBool("Moving"));
+    EXPECT_NEAR(animator->GetFloat(Animator::StringToHash("Speed")), 1.0f, 0.05f);
+    EXPECT_EQ(static_cast<uint32_t>(CharacterLocomotion::MOVING_PARAMETER), Animator::StringToHash("Moving"));
+    EXPECT_FALSE(log_.Contains("Moving"));
+    walking->SetMoveInput(Vector2());
+    Step(1);
+    EXPECT_FALSE(animator->GetBool("Moving"));
+}
+
+TEST_F(LocomotionCameraTest, JumpRisesToItsHeightWithTheCharactersOwnGravity) {
+    locomotion->Jump();
+    float peak = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+        Step(1);
+        peak = std::max(peak, Position().y);
+    }
+    EXPECT_NEAR(peak, locomotion->jumpHeight, 0.1f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f);
+
+    // Doubled gravity: the same jump height is still reached (it is a height, not a speed).
+    locomotion->gravityMultiplier = 2.0f;
+    locomotion->Jump();
+    peak = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Step(1);
+        peak = std::max(peak, Position().y);
+    }
+    EXPECT_NEAR(peak, locomotion->jumpHeight, 0.1f);
+}
+
+TEST_F(LocomotionCameraTest, DeadCharacterStopsWalking) {
+    locomotion->SetMoveInput(Vector2(0, 1));
+    Step(10);
+    player->GetComponent<CharacterHealth>()->Kill();
+    const Vector3 at = Position();
+    Step(30);
+    EXPECT_NEAR((Position() - at).Magnitude(), 0.0f, 0.01f);
+    EXPECT_FALSE(animation->GetBool("Moving"));
+}
+
+TEST_F(LocomotionCameraTest, CameraFollowsBehindAndGivesTheHeading) {
+    ThirdPersonCamera* cam = Camera();
+    cam->followSmoothTime = 0.0f;
+    Step(1);
+    const float back = cam->distance * std::cos(cam->pitch * Mathf::DEG2RAD);
+    const float up = cam->distance * std::sin(cam->pitch * Mathf::DEG2RAD);
+    EXPECT_TRUE(Approximately(cam->GetTransform().Position(), Vector3(0, 1.6f + up, -back), 1e-3f));
+    EXPECT_TRUE(Approximately(locomotion->HeadingForward(), Vector3::Forward(), 1e-3f));
+
+    locomotion->SetMoveInput(Vector2(0, 1));
+    Step(60);
+    EXPECT_NEAR(cam->GetTransform().Position().z, Position().z - back, 1e-3f);
+
+    // Turning the camera turns what "forward" means for the character.
+    cam->AddLook(90.0f, 0.0f);
+    Step(1);
+    EXPECT_TRUE(Approximately(locomotion->HeadingForward(), Vector3::Right(), 1e-3f));
+    const float x0 = Position().x;
+    Step(30);
+    EXPECT_NEAR(Position().x - x0, 1.0f, 0.1f);
+
+    // Pitch stays within its limits.
+    cam->AddLook(0.0f, 500.0f);
+    Step(1);
+    EXPECT_EQ(cam->pitch, cam->maxPitch);
+}
+
+TEST_F(LocomotionCameraTest, SmoothedFollowCatchesUpAndWallsPullTheCameraIn) {
+    ThirdPersonCamera* cam = Camera();
+    Step(1);
+    locomotion->SetMoveInput(Vector2(0, 1));
+    Step(30);
+    locomotion->SetMoveInput(Vector2());
+    const float lagging = Position().z - cam->Pivot().z;
+    EXPECT_GT(lagging, 0.0f);
+    Step(60);
+    EXPECT_NEAR(cam->Pivot().z, Position().z, 0.01f);
+    EXPECT_NEAR(cam->CurrentDistance(), cam->distance, 1e-3f);
+
+    auto* wall = SceneObject::Create("Wall");
+    wall->GetTransform().SetPosition(Position() + Vector3(0, 2, -2));
+    wall->AddComponent<BoxCollider>()->size = Vector3(6, 6, 0.2f);
+    wall->GetComponent<BoxCollider>()->Refresh();
+    Step(2);
+    EXPECT_LT(cam->CurrentDistance(), 2.5f);
+    EXPECT_GT(cam->GetTransform().Position().z, wall->GetTransform().Position().z);
+
+    World::Get().DestroyImmediate(wall);
+    Step(60);
+    EXPECT_NEAR(cam->CurrentDistance(), cam->distance, 1e-3f);
+}
+
+}  // namespace
+}  // namespace character::testing
