@@ -19,7 +19,9 @@ bool Renderer::Init(std::string& error) {
         return false;
     }
     _ui = std::make_unique<UiRenderer>(_fonts, _textures);
-    return _ui->Init(error);
+    if (!_ui->Init(error)) return false;
+    _scene = std::make_unique<SceneRenderer>(_textures);
+    return _scene->Init(error);
 }
 
 void Renderer::Render(int width, int height, const CursorOverlay& cursor) {
@@ -27,8 +29,10 @@ void Renderer::Render(int width, int height, const CursorOverlay& cursor) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!_scene->Render(width, height)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     engine::UiSystem::Get().CollectDrawables(_items);
     _ui->Begin(width, height);

@@ -7,6 +7,7 @@
 #include "engine/ui/UiDrawItem.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/GlTextureCache.h"
+#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/UiRenderer.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ public:
     FontLibrary& Fonts() { return _fonts; }
     GlTextureCache& Textures() { return _textures; }
     UiRenderer& Ui() { return *_ui; }
+    SceneRenderer& Scene() { return *_scene; }
     // Draw calls batched by the last frame's UI (for benchmarks).
     size_t UiItemCount() const { return _items.size(); }
 
@@ -42,6 +44,7 @@ private:
     FontLibrary _fonts;
     GlTextureCache _textures;
     std::unique_ptr<UiRenderer> _ui;
+    std::unique_ptr<SceneRenderer> _scene;
     std::vector<engine::UiDrawItem> _items;
     std::string _cursorPath;
     std::shared_ptr<engine::Texture> _cursorTexture;
