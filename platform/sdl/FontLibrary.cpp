@@ -114,18 +114,51 @@ int FontLibrary::OpenFamily(const std::string& family, bool exactOnly) {
     bool exact = false;
     if (!FindFamily(family, file, index, exact)) return -1;
     if (exactOnly && !exact) return -1;
+    (void)index;
+    return OpenFile(file, family);
+}
+
+int FontLibrary::OpenFile(const std::string& file, const std::string& family) {
     for (size_t i = 0; i < _faces.size(); ++i) {
         if (_faces[i]->file == file) return static_cast<int>(i);
     }
     auto face = std::make_unique<Face>();
-    if (FT_New_Face(static_cast<FT_Library>(_ft), file.c_str(), index, &face->face) != 0) {
-        engine::Log::Warning("cannot open font file \"" + file + "\" for \"" + family + "\"", "Fonts");
+    if (FT_New_Face(static_cast<FT_Library>(_ft), file.c_str(), 0, &face->face) != 0) {
+        engine::Log::Warning("cannot open font file \"" + file + "\"" + (family.empty() ? "" : " for \"" + family + "\""), "Fonts");
         return -1;
     }
-    face->family = family;
+    face->family = family.empty() ? (face->face->family_name ? face->face->family_name : file) : family;
     face->file = file;
     _faces.push_back(std::move(face));
     return static_cast<int>(_faces.size() - 1);
+}
+
+int FontLibrary::ResolveFont(const std::string& file, const std::string& family, const std::vector<std::string>& fallbacks) {
+    if (!Ok()) return 0;
+    std::string key = "\x01" + file + "\x01" + family;
+    for (const std::string& f : fallbacks) key += "\x01" + f;
+    if (auto it = _byName.find(key); it != _byName.end()) return it->second;
+    std::vector<int> chain;
+    auto add = [&](int face) {
+        if (face >= 0 && std::find(chain.begin(), chain.end(), face) == chain.end()) chain.push_back(face);
+    };
+    if (!file.empty()) add(OpenFile(file, family));
+    if (!family.empty()) {
+        const int face = OpenFamily(family, true);
+        if (face < 0 && chain.empty()) engine::Log::Warning("font \"" + family + "\" is not installed; using a fallback", "Fonts");
+        add(face);
+    }
+    for (const std::string& f : fallbacks) add(OpenFamily(f, true));
+    for (int f : _chains[0]) add(f);
+    int font = 0;
+    if (chain == _chains[0]) font = 0;
+    else if (chain == _chains[1]) font = 1;
+    else if (_chains.size() < 255) {
+        _chains.push_back(chain);
+        font = static_cast<int>(_chains.size() - 1);
+    }
+    _byName[key] = font;
+    return font;
 }
 
 int FontLibrary::Resolve(std::string_view name) {

@@ -59,6 +59,9 @@ public:
     // is the Arabic font; an installed family by that name is used as asked; anything else falls
     // back to the English font (with one warning per name).
     int Resolve(std::string_view name);
+    // A font as a content font asset describes it: a file (wins when it opens), else a family,
+    // then its fallback families, then the English and Arabic fonts.
+    int ResolveFont(const std::string& file, const std::string& family, const std::vector<std::string>& fallbacks);
     int EnglishFont() const { return 0; }
     int ArabicFont() const { return 1; }
     // The family the Arabic font was found as ("Noto Naskh Arabic", ..., or the English family).
@@ -81,6 +84,7 @@ public:
 private:
     struct Face;
     int OpenFamily(const std::string& family, bool exactOnly);
+    int OpenFile(const std::string& file, const std::string& family);
     bool Place(int w, int h, int& page, int& x, int& y);
     void SetSize(Face& face, int pixelSize);
 

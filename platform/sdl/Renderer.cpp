@@ -36,7 +36,8 @@ void Renderer::Render(int width, int height, const CursorOverlay& cursor) {
 
     engine::UiSystem::Get().CollectDrawables(_items);
     _ui->Begin(width, height);
-    _ui->Draw(_items);
+    richtext::RichTextDraw::Collect(_items, _rich);
+    _ui->Draw(_items, _rich);
     DrawCursor(cursor);
     _ui->End();
 }

@@ -46,6 +46,7 @@ private:
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<SceneRenderer> _scene;
     std::vector<engine::UiDrawItem> _items;
+    std::vector<richtext::RichTextDrawItem> _rich;
     std::string _cursorPath;
     std::shared_ptr<engine::Texture> _cursorTexture;
     int _frame = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "packages/richtext/FontAsset.h"
+
 namespace platform {
 namespace {
 
@@ -39,6 +41,11 @@ void main() {
     oColor = t * vColor;
 }
 )";
+
+// Rich-text alignments name the same rows and columns as our layout, in the same order.
+static_assert(static_cast<int>(richtext::HorizontalAlignment::Justified) == static_cast<int>(TextHAlign::Justified));
+static_assert(static_cast<int>(richtext::VerticalAlignment::Baseline) == static_cast<int>(TextVAlign::Baseline));
+static_assert(static_cast<int>(richtext::VerticalAlignment::Bottom) == static_cast<int>(TextVAlign::Bottom));
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -224,12 +231,44 @@ void UiRenderer::DrawText(const TextBlock& block) {
     }
 }
 
-void UiRenderer::Draw(const std::vector<engine::UiDrawItem>& items) {
+TextBlock UiRenderer::BlockFor(const richtext::RichTextDrawItem& item, FontLibrary& fonts) {
+    TextBlock block;
+    block.rect = item.rect;
+    block.wrap = item.wrap;
+    block.rightToLeft = item.rightToLeft;
+    block.hAlign = static_cast<TextHAlign>(item.alignment.h);
+    block.vAlign = static_cast<TextVAlign>(item.alignment.v);
+    int font = fonts.EnglishFont();
+    if (item.font) {
+        font = fonts.ResolveFont(item.font->File(), item.font->Family(), item.font->FallbackFamilies());
+    } else if (item.parsed && (item.rightToLeft || ContainsArabic(item.parsed->plainText))) {
+        font = fonts.ArabicFont();
+    }
+    if (!item.parsed) return block;
+    for (const richtext::TextRun& run : item.parsed->runs) {
+        block.spans.push_back({run.text, item.ColorOf(run), run.size * item.sizeScale, font});
+    }
+    return block;
+}
+
+void UiRenderer::Draw(const std::vector<engine::UiDrawItem>& items, const std::vector<richtext::RichTextDrawItem>& rich) {
+    _richBySource.clear();
+    for (size_t i = 0; i < rich.size(); ++i) {
+        if (rich[i].space == richtext::RichTextSpace::Screen && rich[i].source) _richBySource[rich[i].source] = i;
+    }
     for (const engine::UiDrawItem& item : items) {
-        SetClip(item.clipped ? &item.clip : nullptr);
         if (item.kind == engine::UiDrawKind::Image) {
+            SetClip(item.clipped ? &item.clip : nullptr);
             DrawRect(item.rect, item.color, item.texture);
+            continue;
+        }
+        const engine::Behaviour* source = item.source;
+        if (auto it = _richBySource.find(source); source && it != _richBySource.end()) {
+            const richtext::RichTextDrawItem& r = rich[it->second];
+            SetClip(r.clipped ? &r.clip : nullptr);
+            DrawText(BlockFor(r, _fonts));
         } else if (!item.text.empty() && item.color.a > 0.0f) {
+            SetClip(item.clipped ? &item.clip : nullptr);
             DrawText(BlockFor(item, _fonts));
         }
     }

@@ -6,9 +6,11 @@
 #include <GLES3/gl3.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/UiDrawItem.h"
+#include "packages/richtext/RichTextDraw.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlTextureCache.h"
@@ -24,7 +26,8 @@ public:
 
     // Screen size in pixels; sets the GL state the UI needs (blending on, depth off).
     void Begin(int width, int height);
-    void Draw(const std::vector<engine::UiDrawItem>& items);
+    // Rich texts stand in the UI list as text items without text; `rich` holds what they draw.
+    void Draw(const std::vector<engine::UiDrawItem>& items, const std::vector<richtext::RichTextDrawItem>& rich = {});
     void DrawRect(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture = nullptr);
     void DrawText(const TextBlock& block);
     // Clipping for what follows; an empty optional clears it.
@@ -35,6 +38,8 @@ public:
     // the default font), alignment, and right-to-left text with start (left) alignment set against
     // the right edge, where its reading starts.
     static TextBlock BlockFor(const engine::UiDrawItem& item, FontLibrary& fonts);
+    // A rich text's runs, each in its own colour and size.
+    static TextBlock BlockFor(const richtext::RichTextDrawItem& item, FontLibrary& fonts);
 
 private:
     struct Vertex {
@@ -64,6 +69,7 @@ private:
     };
     std::vector<Page> _pages;
     uint64_t _fontGeneration = 0;
+    std::unordered_map<const void*, size_t> _richBySource;
 };
 
 }  // namespace platform

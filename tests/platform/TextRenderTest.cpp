@@ -1,6 +1,8 @@
 // Text on screen: colour, alignment, wrapping, and Arabic drawn joined against the right edge.
 #include "engine/content/Texture.h"
 #include "packages/localization/RtlFixer.h"
+#include "packages/richtext/RichText.h"
+#include "packages/richtext/RichTextTypes.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
 #include "platform/sdl/UiRenderer.h"
@@ -108,6 +110,34 @@ TEST_F(TextRenderTest, ArabicDrawsJoinedAgainstTheRightEdge) {
     // isolated letters stand apart one by one.
     EXPECT_LT(joined * 3, isolated * 2) << "joined " << joined << " pieces, isolated " << isolated;
     EXPECT_LT(last - first, iLast - iFirst) << "joined forms are narrower than isolated ones";
+}
+
+TEST_F(TextRenderTest, RichTextRunsKeepTheirColourAndSizeInTheirPlace) {
+    richtext::RegisterRichTextTypes();
+    Panel("Behind", 0, 0, WIDTH, 100, Color(0, 0, 0.5f));
+    auto* rich = Widget("Rich", 10, 10, 300, 80)->AddComponent<richtext::RichText>();
+    rich->fontSize = 20;
+    rich->color = Color::White();
+    rich->text = "<color=#FF0000>red</color> <size=48>BIG</size>";
+    Panel("Front", 200, 0, 120, 100, Color(0, 0, 0.5f));  // drawn after the text: covers its right part
+    const platform::Image shot = Shot();
+    int red = 0, whiteTallest = 0;
+    for (int x = 0; x < 200; ++x) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 100; ++y) {
+            const bool r = shot.At(x, y, 0) > 200 && shot.At(x, y, 1) < 60;
+            const bool w = shot.At(x, y, 0) > 200 && shot.At(x, y, 1) > 200;
+            red += r ? 1 : 0;
+            if (w) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+        if (top >= 0) whiteTallest = std::max(whiteTallest, bottom - top);
+    }
+    EXPECT_GT(red, 20) << "the coloured run";
+    EXPECT_GT(whiteTallest, 28) << "the sized run is drawn at its own size";
+    EXPECT_EQ(Ink(shot, 200, 0, WIDTH, 100, 140), 0) << "the panel after the text stays on top of it";
 }
 
 class TextLayoutTest : public ::testing::Test {
