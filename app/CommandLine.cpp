@@ -1,16 +1,32 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/input/Platform.h"
 
 namespace app {
+namespace {
+
+bool ParseWhole(const std::string& flag, const std::string& n, long minimum, long& out, std::string& error) {
+    long v = 0;
+    auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+    if (ec != std::errc() || p != n.data() + n.size() || v < minimum) {
+        error = flag + " needs a whole number of at least " + std::to_string(minimum) + ", not \"" + n + "\"";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+}  // namespace
 
 std::string UsageText() {
     return "usage: ironbloom [options]\n"
            "  --headless          run without a window on a simulated clock\n"
            "  --scene NAME        start in scene NAME (default: the first scene of content/build.json)\n"
-           "  --frames N          with --headless: stop after N frames\n"
+           "  --frames N          stop after N frames\n"
            "  --content DIR       content directory (default: the game's own content/)\n"
            "  --data-dir DIR      where preferences are kept (default: $XDG_DATA_HOME/ironbloom;\n"
            "                      with --scenario: a fresh temporary directory)\n"
@@ -18,6 +34,14 @@ std::string UsageText() {
            "                      exit 0 when it passes, 1 when a step fails, 2 when the file is wrong\n"
            "  --platform ID       run as on another platform: LinuxPlayer, WindowsPlayer, OSXPlayer,\n"
            "                      Android, IPhonePlayer, WebGL\n"
+           "  --lang LANGUAGE     English or Arabic in place of the saved choice\n"
+           "  --touch             show the on-screen touch controls; the mouse acts as a finger\n"
+           "  --debug             the game's debug tools\n"
+           "  --size WxH          window size in pixels (default: 1280x720)\n"
+           "  --screenshot FILE   save a PNG of the frame after --after seconds of game time, then exit\n"
+           "  --after SECONDS     with --screenshot: game time to wait (default: 0)\n"
+           "  --bench-frames N    render N frames without vsync, then print the median and\n"
+           "                      99th-percentile frame time\n"
            "  --help              show this text\n";
 }
 
@@ -60,20 +84,50 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.debug = true;
         } else if (a == "--touch") {
             out.touch = true;
-        } else if (a == "--frames") {
+        } else if (a == "--frames" || a == "--bench-frames") {
             std::string n;
             if (!value(n)) return false;
-            long frames = 0;
-            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), frames);
-            if (ec != std::errc() || p != n.data() + n.size() || frames < 0) {
-                error = "--frames needs a whole number of at least 0, not \"" + n + "\"";
+            long v = 0;
+            if (!ParseWhole(a, n, a == "--frames" ? 0 : 1, v, error)) return false;
+            (a == "--frames" ? out.frames : out.benchFrames) = v;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--after") {
+            std::string n;
+            if (!value(n)) return false;
+            char* end = nullptr;
+            const double seconds = std::strtod(n.c_str(), &end);
+            if (n.empty() || end != n.c_str() + n.size() || !std::isfinite(seconds) || seconds < 0) {
+                error = "--after needs a number of seconds of at least 0, not \"" + n + "\"";
                 return false;
             }
-            out.frames = frames;
+            out.after = seconds;
+            out.afterGiven = true;
+        } else if (a == "--size") {
+            std::string n;
+            if (!value(n)) return false;
+            const size_t x = n.find('x');
+            long w = 0, h = 0;
+            std::string ignored;
+            if (x == std::string::npos || !ParseWhole(a, n.substr(0, x), 1, w, ignored) || !ParseWhole(a, n.substr(x + 1), 1, h, ignored) ||
+                w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT in pixels, like 1280x720, not \"" + n + "\"";
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (out.afterGiven && out.screenshot.empty()) {
+        error = "--after goes with --screenshot";
+        return false;
+    }
+    if (out.headless && (!out.screenshot.empty() || out.benchFrames > 0)) {
+        error = std::string(out.screenshot.empty() ? "--bench-frames" : "--screenshot") + " needs the window; leave out --headless";
+        return false;
     }
     if (!out.scenario.empty() && !out.help) {
         if (!out.headless) {

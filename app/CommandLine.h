@@ -10,7 +10,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     std::string scene;
-    long frames = -1;  // headless: frames to run (-1: until quit)
+    long frames = -1;  // frames to run (-1: until quit)
     std::string contentDir;
     std::string dataDir;
     std::string scenario;  // headless: play this scenario file and exit with its result
@@ -19,6 +19,13 @@ struct CommandLine {
     bool debug = false;
     std::string language;  // "English" or "Arabic"; empty: the player's saved choice
     bool touch = false;
+    // Window runs.
+    std::string screenshot;  // save this PNG once `after` seconds of game time have passed, then exit
+    double after = 0.0;
+    bool afterGiven = false;
+    long benchFrames = -1;   // render this many frames, then print frame-time figures
+    int width = 1280;
+    int height = 720;
 };
 
 // Parses argv; returns false with a message on an unknown flag or a bad value.

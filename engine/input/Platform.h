@@ -34,6 +34,7 @@ public:
     static void ClearOverride();
     // True on phones and tablets, where touch is the primary input.
     static bool IsMobile();
+    static bool& TouchEmulation() { static bool on = false; return on; }  // --touch: on-screen controls on a desktop, the mouse as a finger
 
     // The game asks to end; the backend's loop ends the run after the current frame.
     static void RequestQuit() { _quitRequested = true; }

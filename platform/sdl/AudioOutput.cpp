@@ -1,0 +1,63 @@
+#include "platform/sdl/AudioOutput.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/audio/AudioSource.h"
+
+namespace platform {
+
+AudioOutput::~AudioOutput() { Close(); }
+
+bool AudioOutput::Open(std::string& error) {
+    if (_device) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio: ") + SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = RATE;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts if the card wants something else, so the mixer's 48 kHz
+    // stereo float stays the one format.
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!_device) {
+        error = std::string("no audio device: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _driver = driver ? driver : "";
+    SDL_PauseAudioDevice(_device, 0);
+    return true;
+}
+
+void AudioOutput::Close() {
+    if (_device) {
+        SDL_CloseAudioDevice(_device);
+        _device = 0;
+    }
+}
+
+double AudioOutput::QueuedSeconds() const {
+    if (!_device) return 0;
+    return static_cast<double>(SDL_GetQueuedAudioSize(_device)) / (sizeof(float) * 2.0 * RATE);
+}
+
+size_t AudioOutput::Pump() {
+    engine::AudioSystem& audio = engine::AudioSystem::Get();
+    audio.SetMixEveryFrame(!_device);
+    if (!_device) return 0;
+    const double queued = QueuedSeconds();
+    if (queued >= LOW_SECONDS) return 0;
+    const size_t frames = static_cast<size_t>((TARGET_SECONDS - queued) * RATE);
+    if (frames == 0) return 0;
+    _buffer.assign(frames * 2, 0.0f);
+    audio.Render(_buffer.data(), frames);
+    if (SDL_QueueAudio(_device, _buffer.data(), static_cast<Uint32>(_buffer.size() * sizeof(float))) != 0) return 0;
+    _framesMixed += frames;
+    return frames;
+}
+
+}  // namespace platform

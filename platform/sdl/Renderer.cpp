@@ -1,0 +1,58 @@
+#include "platform/sdl/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/content/Asset.h"
+#include "engine/content/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/input/Cursor.h"
+#include "engine/ui/UiSystem.h"
+
+namespace platform {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string& error) {
+    if (!_fonts.Ok()) {
+        error = _fonts.Error();
+        return false;
+    }
+    _ui = std::make_unique<UiRenderer>(_fonts, _textures);
+    return _ui->Init(error);
+}
+
+void Renderer::Render(int width, int height, const CursorOverlay& cursor) {
+    if ((++_frame % 120) == 0) _textures.Purge();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    engine::UiSystem::Get().CollectDrawables(_items);
+    _ui->Begin(width, height);
+    _ui->Draw(_items);
+    DrawCursor(cursor);
+    _ui->End();
+}
+
+void Renderer::DrawCursor(const CursorOverlay& cursor) {
+    const std::string& path = engine::Cursor::ImagePath();
+    if (path != _cursorPath) {
+        _cursorPath = path;
+        _cursorTexture.reset();
+        if (!path.empty()) {
+            std::string error;
+            _cursorTexture = engine::Assets::Load<engine::Texture>(path, error);
+            if (!_cursorTexture) engine::Log::Warning("cursor image: " + error, "Cursor");
+        }
+    }
+    if (!_cursorTexture || !cursor.show || !engine::Cursor::Visible() || engine::Cursor::LockMode() == engine::CursorLockMode::Locked) return;
+    const engine::InputVector2 hot = engine::Cursor::HotSpot();
+    const engine::UiRect rect(cursor.x - hot.x, cursor.y - hot.y, static_cast<float>(_cursorTexture->Width()), static_cast<float>(_cursorTexture->Height()));
+    _ui->SetClip(nullptr);
+    _ui->DrawRect(rect, engine::Color::White(), _cursorTexture);
+}
+
+}  // namespace platform

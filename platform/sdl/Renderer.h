@@ -1,0 +1,51 @@
+#pragma once
+// Draws one frame: the 3D view of the scene's cameras, then the UI over it, then the custom cursor.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UiDrawItem.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/GlTextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace platform {
+
+struct CursorOverlay {
+    bool show = false;
+    float x = 0, y = 0;  // UI pixels, top-left origin
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Init(std::string& error);
+    void Render(int width, int height, const CursorOverlay& cursor);
+
+    FontLibrary& Fonts() { return _fonts; }
+    GlTextureCache& Textures() { return _textures; }
+    UiRenderer& Ui() { return *_ui; }
+    // Draw calls batched by the last frame's UI (for benchmarks).
+    size_t UiItemCount() const { return _items.size(); }
+
+private:
+    void DrawCursor(const CursorOverlay& cursor);
+
+    FontLibrary _fonts;
+    GlTextureCache _textures;
+    std::unique_ptr<UiRenderer> _ui;
+    std::vector<engine::UiDrawItem> _items;
+    std::string _cursorPath;
+    std::shared_ptr<engine::Texture> _cursorTexture;
+    int _frame = 0;
+};
+
+}  // namespace platform

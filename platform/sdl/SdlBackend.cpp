@@ -1,0 +1,222 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+
+#include "engine/core/DataDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Platform.h"
+#include "engine/ui/UiScreen.h"
+#include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace platform {
+
+std::optional<engine::RuntimePlatform> PlatformFromSdlName(std::string_view name) {
+    using P = engine::RuntimePlatform;
+    if (name == "Linux") return P::LinuxPlayer;
+    if (name == "Windows") return P::WindowsPlayer;
+    if (name == "Mac OS X" || name == "macOS") return P::OSXPlayer;
+    if (name == "iOS") return P::IPhonePlayer;
+    if (name == "Android") return P::Android;
+    if (name == "Emscripten") return P::WebGL;
+    return std::nullopt;
+}
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() { Close(); }
+
+bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
+    if (_window) return true;
+    // Touches are fingers only, and the mouse is the mouse: each reaches the game once.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("no window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (engine::Screen::FullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                               std::max(1, options.height), flags);
+    if (!_window) {
+        error = std::string("no window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    _fullScreen = engine::Screen::FullScreen();
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);  // some drivers offer only 16-bit depth
+        _context = SDL_GL_CreateContext(_window);
+    }
+    if (!_context) {
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    engine::Log::Info(std::string("graphics: ") + (version ? version : "?") + " on " +
+                          (reinterpret_cast<const char*>(glGetString(GL_RENDERER)) ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : "?"),
+                      "Window");
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+    _renderer = std::make_unique<Renderer>();
+    if (!_renderer->Init(error)) {
+        error = "renderer: " + error;
+        Close();
+        return false;
+    }
+    _input = std::make_unique<SdlInput>();
+    _input->SetWindow(_window);
+    _input->SetTouchEmulation(options.touchEmulation);
+    SdlInput::LoadControllerMappings(engine::DataDir() / "gamecontrollerdb.txt");
+
+    _audio = std::make_unique<AudioOutput>();
+    if (options.audio) {
+        std::string audioError;
+        if (!_audio->Open(audioError)) engine::Log::Warning(audioError + "; the game runs silent", "Audio");
+    }
+    if (auto platform = PlatformFromSdlName(SDL_GetPlatform())) engine::Platform::OverrideCurrent(*platform);
+    UpdateSize();
+    _lastCounter = 0;
+    _quit = false;
+    return true;
+}
+
+void SdlBackend::Close() {
+    if (_audio) _audio->Close();
+    _audio.reset();
+    if (_input) _input->CloseControllers();
+    _input.reset();
+    if (_context && _window) SDL_GL_MakeCurrent(_window, _context);
+    _renderer.reset();  // GL objects go while their context is current
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    _context = nullptr;
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_Quit();
+    }
+}
+
+void SdlBackend::UpdateSize() {
+    int w = 1, h = 1, pw = 1;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    SDL_GetWindowSize(_window, &pw, nullptr);
+    _width = std::max(1, w);
+    _height = std::max(1, h);
+    engine::Screen::SetSize(_width, _height);
+    engine::UiScreen::SetSize(_width, _height);
+    _input->SetScreen(_width, _height, pw > 0 ? static_cast<float>(_width) / static_cast<float>(pw) : 1.0f);
+}
+
+void SdlBackend::ApplyFullScreen() {
+    if (engine::Screen::FullScreen() == _fullScreen) return;
+    _fullScreen = engine::Screen::FullScreen();
+    if (SDL_SetWindowFullscreen(_window, _fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Log::Warning(std::string("full screen: ") + SDL_GetError(), "Window");
+    }
+    UpdateSize();
+}
+
+double SdlBackend::NextFrameSeconds() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double seconds = 1.0 / 60.0;
+    if (_lastCounter != 0) seconds = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    _lastCounter = now;
+    return std::clamp(seconds, 0.0, MAX_FRAME_SECONDS);
+}
+
+void SdlBackend::PollInput() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: _quit = true; break;
+            case SDL_APP_LOWMEMORY: engine::Platform::LowMemory().Raise(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    const SDL_Scancode sc = e.key.keysym.scancode;
+                    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                    if (sc == SDL_SCANCODE_F11 || (alt && sc == SDL_SCANCODE_RETURN)) engine::Screen::SetFullScreen(!engine::Screen::FullScreen());
+                    if (sc == SDL_SCANCODE_F12) RequestScreenshot(NextScreenshotPath(engine::DataDir()));
+                }
+                break;
+            default: break;
+        }
+        _input->Handle(e);
+    }
+    ApplyFullScreen();
+    _input->Update();
+    engine::InputDevices::BeginFrame();
+}
+
+bool SdlBackend::QuitRequested() const { return _quit || engine::Platform::QuitRequested(); }
+
+void SdlBackend::RequestScreenshot(std::filesystem::path file) { _pendingShots.push_back(std::move(file)); }
+
+void SdlBackend::ScreenshotAt(std::filesystem::path file, double gameSeconds) {
+    _timedShot = std::move(file);
+    _timedShotAt = gameSeconds;
+    _screenshotTaken = false;
+}
+
+void SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+    if (_captured.Empty()) _captured = ReadFramebuffer(_width, _height);
+    std::string error;
+    if (SavePng(_captured, file, error)) {
+        _screenshotError.clear();
+        engine::Log::Info("screenshot saved to " + file.string(), "Window");
+    } else {
+        _screenshotError = error;
+        engine::Log::Error("screenshot: " + error, "Window");
+    }
+}
+
+void SdlBackend::Present() {
+    if (!_window) return;
+    CursorOverlay cursor;
+    cursor.show = _input->PointerPosition(cursor.x, cursor.y);
+    _renderer->Render(_width, _height, cursor);
+
+    const bool timed = _timedShotAt >= 0 && !_screenshotTaken && engine::Time::GameTime() >= _timedShotAt;
+    if (_captureNext || timed || !_pendingShots.empty()) {
+        _captured = ReadFramebuffer(_width, _height);
+        _captureNext = false;
+        for (const auto& file : _pendingShots) SaveScreenshot(file);
+        _pendingShots.clear();
+        if (timed) {
+            SaveScreenshot(_timedShot);
+            _screenshotTaken = true;
+            _quit = true;
+        }
+    }
+    _audio->Pump();
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace platform

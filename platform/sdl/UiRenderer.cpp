@@ -1,0 +1,239 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace platform {
+namespace {
+
+const char* UI_VS = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMask;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMask;
+void main() {
+    vec2 c = aPos / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(c.x, -c.y, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vMask = aMask;
+}
+)";
+
+// Glyph pages are single-channel coverage; everything else is colour times texture.
+const char* UI_FS = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTex;
+in vec2 vUv;
+in vec4 vColor;
+in float vMask;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (vMask > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    oColor = t * vColor;
+}
+)";
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+TextHAlign HorizontalOf(engine::TextAnchor a) {
+    switch (a) {
+        case engine::TextAnchor::UpperCenter:
+        case engine::TextAnchor::MiddleCenter:
+        case engine::TextAnchor::LowerCenter: return TextHAlign::Center;
+        case engine::TextAnchor::UpperRight:
+        case engine::TextAnchor::MiddleRight:
+        case engine::TextAnchor::LowerRight: return TextHAlign::Right;
+        default: return TextHAlign::Left;
+    }
+}
+
+TextVAlign VerticalOf(engine::TextAnchor a) {
+    switch (a) {
+        case engine::TextAnchor::MiddleLeft:
+        case engine::TextAnchor::MiddleCenter:
+        case engine::TextAnchor::MiddleRight: return TextVAlign::Middle;
+        case engine::TextAnchor::LowerLeft:
+        case engine::TextAnchor::LowerCenter:
+        case engine::TextAnchor::LowerRight: return TextVAlign::Bottom;
+        default: return TextVAlign::Top;
+    }
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(FontLibrary& fonts, GlTextureCache& textures) : _fonts(fonts), _textures(textures), _layout(fonts) {}
+
+UiRenderer::~UiRenderer() {
+    for (Page& p : _pages) glDeleteTextures(1, &p.id);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+}
+
+bool UiRenderer::Init(std::string& error) {
+    if (!_program.Build("ui", UI_VS, UI_FS, error)) return false;
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mask)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::Begin(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+    _fonts.BeginFrame();
+    if (_fontGeneration != _fonts.Generation()) {
+        for (Page& p : _pages) p.version = 0;  // the pages start over: upload afresh
+        _fontGeneration = _fonts.Generation();
+    }
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_SCISSOR_TEST);
+    _clipping = false;
+    _program.Use();
+    glUniform2f(_program.Uniform("uScreen"), static_cast<float>(_width), static_cast<float>(_height));
+    glUniform1i(_program.Uniform("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    _bound = 0;
+    _vertices.clear();
+}
+
+void UiRenderer::End() {
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::Bind(GLuint texture) {
+    if (texture == _bound) return;
+    Flush();
+    _bound = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void UiRenderer::Flush() {
+    if (_vertices.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    _vertices.clear();
+}
+
+void UiRenderer::SetClip(const engine::UiRect* clip) {
+    const bool same = clip ? (_clipping && *clip == _clip) : !_clipping;
+    if (same) return;
+    Flush();
+    if (!clip) {
+        _clipping = false;
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    _clipping = true;
+    _clip = *clip;
+    const int x0 = static_cast<int>(std::floor(clip->x)), x1 = static_cast<int>(std::ceil(clip->Right()));
+    const int y0 = static_cast<int>(std::floor(clip->y)), y1 = static_cast<int>(std::ceil(clip->Bottom()));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, _height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));  // GL counts rows from the bottom
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const engine::Color& c, float mask) {
+    const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+    const Vertex tl{x0, y0, u0, v0, r, g, b, a, mask}, tr{x1, y0, u1, v0, r, g, b, a, mask};
+    const Vertex bl{x0, y1, u0, v1, r, g, b, a, mask}, br{x1, y1, u1, v1, r, g, b, a, mask};
+    _vertices.insert(_vertices.end(), {tl, bl, tr, tr, bl, br});
+}
+
+void UiRenderer::DrawRect(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture) {
+    if (rect.IsEmpty() || color.a <= 0.0f) return;
+    Bind(_textures.Get(texture));
+    Quad(rect.x, rect.y, rect.Right(), rect.Bottom(), 0, 0, 1, 1, color, 0.0f);
+}
+
+GLuint UiRenderer::PageTexture(int page) {
+    if (page >= static_cast<int>(_pages.size())) _pages.resize(static_cast<size_t>(page) + 1);
+    Page& p = _pages[static_cast<size_t>(page)];
+    const AtlasPage& src = _fonts.Pages()[static_cast<size_t>(page)];
+    if (!p.id) {
+        glGenTextures(1, &p.id);
+        glBindTexture(GL_TEXTURE_2D, p.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        _bound = 0;
+    }
+    if (p.version != src.version) {
+        Flush();  // glyphs already batched from this page must see the old upload finish first
+        glBindTexture(GL_TEXTURE_2D, p.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasPage::SIZE, AtlasPage::SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, src.pixels.data());
+        p.version = src.version;
+        _bound = 0;
+    }
+    return p.id;
+}
+
+TextBlock UiRenderer::BlockFor(const engine::UiDrawItem& item, FontLibrary& fonts) {
+    TextBlock block;
+    block.rect = item.rect;
+    block.wrap = item.wrap;
+    block.hAlign = HorizontalOf(item.alignment);
+    block.vAlign = VerticalOf(item.alignment);
+    block.rightToLeft = ContainsArabic(item.text);
+    int font = fonts.Resolve(item.font);
+    if (block.rightToLeft) {
+        if (item.font.empty()) font = fonts.ArabicFont();
+        if (block.hAlign == TextHAlign::Left) block.hAlign = TextHAlign::Right;
+    }
+    block.spans.push_back({item.text, item.color, item.fontSize > 0 ? item.fontSize : 14.0f, font});
+    return block;
+}
+
+void UiRenderer::DrawText(const TextBlock& block) {
+    _layout.Layout(block, _laid);
+    // Lay out first, upload after: laying out may add glyphs to any page.
+    const float inv = 1.0f / static_cast<float>(AtlasPage::SIZE);
+    for (const PlacedGlyph& pg : _laid.glyphs) {
+        const Glyph& g = *pg.glyph;
+        if (pg.color.a <= 0.0f) continue;
+        const GLuint tex = PageTexture(g.page);
+        Bind(tex);
+        Quad(pg.x, pg.y, pg.x + static_cast<float>(g.width), pg.y + static_cast<float>(g.height), static_cast<float>(g.atlasX) * inv,
+             static_cast<float>(g.atlasY) * inv, static_cast<float>(g.atlasX + g.width) * inv, static_cast<float>(g.atlasY + g.height) * inv,
+             pg.color, 1.0f);
+    }
+}
+
+void UiRenderer::Draw(const std::vector<engine::UiDrawItem>& items) {
+    for (const engine::UiDrawItem& item : items) {
+        SetClip(item.clipped ? &item.clip : nullptr);
+        if (item.kind == engine::UiDrawKind::Image) {
+            DrawRect(item.rect, item.color, item.texture);
+        } else if (!item.text.empty() && item.color.a > 0.0f) {
+            DrawText(BlockFor(item, _fonts));
+        }
+    }
+    SetClip(nullptr);
+}
+
+}  // namespace platform
