@@ -8,6 +8,7 @@
 #include "packages/character/CharacterLocomotion.h"
 #include "packages/character/DieAbility.h"
 #include "packages/character/HitscanWeapon.h"
+#include "packages/character/LocomotionDriver.h"
 #include "packages/character/MuzzleFlash.h"
 #include "packages/character/ThirdPersonCamera.h"
 #include "packages/character/TouchButton.h"
@@ -36,6 +37,7 @@ void RegisterCharacterTypes() {
     r.Register<HitscanWeapon>("HitscanWeapon");
     r.Register<WeaponPerspectiveProperties>("WeaponPerspectiveProperties");
     r.Register<MuzzleFlash>("MuzzleFlash");
+    r.Register<LocomotionDriver>("LocomotionDriver");
 }
 
 }  // namespace character

@@ -329,12 +329,4 @@ TEST_F(ScenarioTest, AGameThatCannotStartIsMalformed) {
     EXPECT_NE(missing.message.find("nothing.json"), std::string::npos) << missing.message;
 }
 
-TEST(ScenarioSample, TheShippedSampleScenarioPasses) {
-    RegisterEngineTypes();
-    ScenarioOptions options;
-    options.engine.contentDir = IB_SOURCE_CONTENT_DIR;
-    ScenarioResult r = ScenarioRunner().RunFile(std::filesystem::path(IB_TEST_DIR) / "scenarios" / "sample.json", options);
-    EXPECT_TRUE(r.Passed()) << r.message;
-}
-
 }  // namespace

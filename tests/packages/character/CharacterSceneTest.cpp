@@ -2,6 +2,9 @@
 // follows, and the player's shots cure a robot, whose death is reported once.
 #include <gtest/gtest.h>
 
+#include "packages/behaviourtree/BehaviourTree.h"
+#include "packages/behaviourtree/MovementTasks.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,7 +31,9 @@ constexpr const char* ROBOT = R"({"root": {
     {"type": "CharacterHealth", "health": 50, "maxHealth": 50},
     {"type": "CharacterEvents"},
     {"type": "CharacterLocomotion"},
-    {"type": "DieAbility"}
+    {"type": "DieAbility"},
+    {"type": "BehaviourTree", "treeJson": {"root": {"type": "Patrol", "speed": 2, "arrivalDistance": 0.6}}},
+    {"type": "LocomotionDriver"}
   ]}})";
 
 constexpr const char* FLASH = R"({"root": {"name": "Flash", "components": [{"type": "MuzzleFlash", "duration": 0.05}]}})";
@@ -78,6 +83,31 @@ TEST_F(CharacterSceneTest, PlayerWalksCameraFollowsAndAShotCuresARobotOnce) {
     std::string error;
     ASSERT_TRUE(PrepareSceneText(LEVEL, "scenes/Level.json", doc, error)) << error;
     InstantiateScene(doc);
+
+    // The robots patrol: Robot 1 keeps its post ahead of the player, the others walk a beat.
+    std::vector<behaviourtree::BehaviourTree*> trees;
+    auto route = [&](const char* robotName, std::vector<Vector3> points) {
+        behaviourtree::ObjectList list;
+        for (const Vector3& p : points) {
+            SceneObject* waypoint = SceneObject::Create("Waypoint");
+            waypoint->GetTransform().SetPosition(p);
+            list.emplace_back(waypoint);
+        }
+        auto* tree = World::Get().FindByPath(robotName)->GetComponent<behaviourtree::BehaviourTree>();
+        ASSERT_TRUE(tree && tree->FindTask<behaviourtree::Patrol>());
+        tree->FindTask<behaviourtree::Patrol>()->SetWaypoints(std::move(list));
+        trees.push_back(tree);
+    };
+    route("Robot 1", {{0, 0, 12}});
+    route("Robot 2", {{6, 0, 12}, {6, 0, 18}});
+    route("Robot 3", {{-6, 0, 12}, {-6, 0, 18}});
+    // Trees are ticked on request, as the game's scheduler does.
+    auto Step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            for (auto* tree : trees) tree->Tick();
+            CharacterTest::Step(1);
+        }
+    };
     Step(2);
 
     SceneObject* player = World::Get().FindByPath("Player");
@@ -145,6 +175,9 @@ TEST_F(CharacterSceneTest, PlayerWalksCameraFollowsAndAShotCuresARobotOnce) {
     EXPECT_EQ(deathNotifications, 1);
     EXPECT_TRUE(World::Get().FindByPath("Robot 2")->GetComponent<CharacterHealth>()->IsAlive());
     EXPECT_TRUE(World::Get().FindByPath("Robot 3")->GetComponent<CharacterHealth>()->IsAlive());
+    // The patrolling robots walked their beat meanwhile.
+    EXPECT_GT(World::Get().FindByPath("Robot 2")->GetTransform().Position().z, 13.0f);
+    EXPECT_GT(World::Get().FindByPath("Robot 3")->GetTransform().Position().z, 13.0f);
     EXPECT_FALSE(log_.Contains("failed"));
 }
 
