@@ -11,7 +11,11 @@
 #include "engine/input/InputDevices.h"
 #include "engine/input/Platform.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/video/VideoDecoder.h"
 #include "platform/sdl/AudioOutput.h"
+#ifdef IB_HAVE_FFMPEG
+#include "platform/sdl/FfmpegVideoDecoder.h"
+#endif
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -98,6 +102,9 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
         std::string audioError;
         if (!_audio->Open(audioError)) engine::Log::Warning(audioError + "; the game runs silent", "Audio");
     }
+#ifdef IB_HAVE_FFMPEG
+    FfmpegVideoDecoder::InstallForPlayers();
+#endif
     if (auto platform = PlatformFromSdlName(SDL_GetPlatform())) engine::Platform::OverrideCurrent(*platform);
     UpdateSize();
     _lastCounter = 0;
@@ -106,6 +113,7 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
 }
 
 void SdlBackend::Close() {
+    if (_window) engine::VideoDecoders::Install({});
     if (_audio) _audio->Close();
     _audio.reset();
     if (_input) _input->CloseControllers();
