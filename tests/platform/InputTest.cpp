@@ -165,6 +165,43 @@ TEST_F(InputTest, KeysMouseAndFingersReachTheEngineAndTheUi) {
     EXPECT_FALSE(InputDevices::GetMouseButton(0)) << "a finger is not the mouse";
 }
 
+TEST_F(InputTest, TouchEmulationMakesTheMouseAFinger) {
+    Backend().Input().SetTouchEmulation(true);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 40;
+    down.button.y = 30;
+    Push(down);
+    Drain(1);
+    Backend().Input().SetTouchEmulation(false);
+    ASSERT_EQ(InputDevices::Touches().size(), 1u);
+    EXPECT_EQ(InputDevices::Touches()[0].phase, engine::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(InputDevices::Touches()[0].position.y, HEIGHT - 30.0f);
+    EXPECT_FALSE(InputDevices::GetMouseButton(0));
+}
+
+TEST_F(InputTest, CustomCursorImageIsDrawnAtTheMouse) {
+    testsupport::TempContent content;
+    content.Write("ui/cursor.json", R"({"width": 8, "height": 8, "color": "#FF00FFFF"})");
+    engine::Cursor::SetImage("ui/cursor.json", {0, 0});
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 50;
+    Push(move);
+    Drain(1);
+    const platform::Image shot = Shot();
+    EXPECT_EQ(shot.At(103, 53, 0), 255);
+    EXPECT_EQ(shot.At(103, 53, 1), 0);
+    EXPECT_EQ(shot.At(103, 53, 2), 255);
+    EXPECT_EQ(shot.At(120, 53, 0), 0) << "only the image's own pixels";
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "the system arrow hides under the image";
+    engine::Cursor::SetVisible(false);
+    EXPECT_EQ(Shot().At(103, 53, 0), 0);
+    engine::Cursor::Reset();
+}
+
 TEST_F(InputTest, LockedCursorTurnsOnRelativeMotion) {
     engine::Cursor::SetLockMode(engine::CursorLockMode::Locked);
     Drain(1);
