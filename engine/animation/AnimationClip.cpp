@@ -204,21 +204,13 @@ std::shared_ptr<AnimationClip> FromDocument(const JsonValue& doc, const std::str
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
     JsonValue doc;
-    JsonError jerr;
-    if (!ParseJsonFile(file, doc, jerr)) {
-        error = FormatPos(contentPath, jerr.pos) + ": " + jerr.message;
-        return nullptr;
-    }
+    if (!ParseJsonFileFor(file, contentPath, doc, error)) return nullptr;
     return FromDocument(doc, contentPath, error);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromText(std::string_view json, const std::string& name, std::string& error) {
     JsonValue doc;
-    JsonError jerr;
-    if (!ParseJson(json, doc, jerr)) {
-        error = FormatPos(name, jerr.pos) + ": " + jerr.message;
-        return nullptr;
-    }
+    if (!ParseJsonFor(json, name, doc, error)) return nullptr;
     return FromDocument(doc, name, error);
 }
 

@@ -1072,4 +1072,18 @@ std::string JsonError::Describe() const {
     return where.empty() ? message : where + ": " + message;
 }
 
+bool ParseJsonFileFor(const std::filesystem::path& file, const std::string& name, JsonValue& out, std::string& error) {
+    JsonError jerr;
+    if (ParseJsonFile(file, out, jerr)) return true;
+    error = FormatPos(name, jerr.pos) + ": " + jerr.message;
+    return false;
+}
+
+bool ParseJsonFor(std::string_view text, const std::string& name, JsonValue& out, std::string& error) {
+    JsonError jerr;
+    if (ParseJson(text, out, jerr)) return true;
+    error = FormatPos(name, jerr.pos) + ": " + jerr.message;
+    return false;
+}
+
 }  // namespace engine

@@ -168,6 +168,11 @@ bool ParseJson(std::string_view text, JsonValue& out, JsonError& err);
 bool ParseJsonFile(const std::filesystem::path& file, JsonValue& out, JsonError& err);
 
 // "file:line:column"; just "file" when pos is unknown, "line:column" when file is empty.
+// The same, for loaders: on failure `error` reads "name:line:column: message", with `name` the
+// content path the file is known by.
+bool ParseJsonFileFor(const std::filesystem::path& file, const std::string& name, JsonValue& out, std::string& error);
+bool ParseJsonFor(std::string_view text, const std::string& name, JsonValue& out, std::string& error);
+
 std::string FormatPos(const std::string& file, SourcePos pos);
 
 }  // namespace engine

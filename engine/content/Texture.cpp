@@ -27,11 +27,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
     if (file.extension() == ".json") {
         JsonValue doc;
-        JsonError jerr;
-        if (!ParseJsonFile(file, doc, jerr)) {
-            error = FormatPos(contentPath, jerr.pos) + ": " + jerr.message;
-            return nullptr;
-        }
+        if (!ParseJsonFileFor(file, contentPath, doc, error)) return nullptr;
         const JsonValue& w = doc.Get("width");
         const JsonValue& h = doc.Get("height");
         if (!w.IsInteger() || !h.IsInteger() || w.AsInt() <= 0 || h.AsInt() <= 0 || w.AsInt() > 4096 || h.AsInt() > 4096) {

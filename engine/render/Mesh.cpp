@@ -287,21 +287,13 @@ size_t Mesh::MemoryBytes() const {
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
     JsonValue doc;
-    JsonError jerr;
-    if (!ParseJsonFile(file, doc, jerr)) {
-        error = FormatPos(contentPath, jerr.pos) + ": " + jerr.message;
-        return nullptr;
-    }
+    if (!ParseJsonFileFor(file, contentPath, doc, error)) return nullptr;
     return FromDocument(doc, contentPath, error);
 }
 
 std::shared_ptr<Mesh> Mesh::FromText(std::string_view json, const std::string& name, std::string& error) {
     JsonValue doc;
-    JsonError jerr;
-    if (!ParseJson(json, doc, jerr)) {
-        error = FormatPos(name, jerr.pos) + ": " + jerr.message;
-        return nullptr;
-    }
+    if (!ParseJsonFor(json, name, doc, error)) return nullptr;
     return FromDocument(doc, name, error);
 }
 

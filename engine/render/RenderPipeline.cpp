@@ -63,21 +63,13 @@ std::shared_ptr<RenderPipelineSettings> FromDocument(const JsonValue& doc, const
 std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::LoadAsset(const std::filesystem::path& file, const std::string& contentPath,
                                                                           std::string& error) {
     JsonValue doc;
-    JsonError jerr;
-    if (!ParseJsonFile(file, doc, jerr)) {
-        error = FormatPos(contentPath, jerr.pos) + ": " + jerr.message;
-        return nullptr;
-    }
+    if (!ParseJsonFileFor(file, contentPath, doc, error)) return nullptr;
     return FromDocument(doc, contentPath, error);
 }
 
 std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::FromText(std::string_view json, const std::string& name, std::string& error) {
     JsonValue doc;
-    JsonError jerr;
-    if (!ParseJson(json, doc, jerr)) {
-        error = FormatPos(name, jerr.pos) + ": " + jerr.message;
-        return nullptr;
-    }
+    if (!ParseJsonFor(json, name, doc, error)) return nullptr;
     return FromDocument(doc, name, error);
 }
 

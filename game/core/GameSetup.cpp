@@ -12,11 +12,7 @@ std::shared_ptr<GameSetup> GameSetup::FromLevels(std::vector<LevelDefinition> le
 
 std::shared_ptr<GameSetup> GameSetup::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
     engine::JsonValue doc;
-    engine::JsonError jerr;
-    if (!engine::ParseJsonFile(file, doc, jerr)) {
-        error = engine::FormatPos(contentPath, jerr.pos) + ": " + jerr.message;
-        return nullptr;
-    }
+    if (!engine::ParseJsonFileFor(file, contentPath, doc, error)) return nullptr;
     auto fail = [&](const engine::JsonValue& at, const std::string& message) {
         error = engine::FormatPos(contentPath, at.Pos()) + ": " + message;
         return nullptr;
