@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <cmath>
@@ -196,12 +197,14 @@ void FontLibrary::SetSize(Face& face, int pixelSize) {
     face.currentSize = pixelSize;
 }
 
-const Glyph& FontLibrary::GetGlyph(int font, uint32_t codepoint, int pixelSize) {
+const Glyph& FontLibrary::GetGlyph(int font, uint32_t codepoint, int pixelSize, int style) {
     static const Glyph NONE;
     if (!Ok()) return NONE;
     if (font < 0 || font >= static_cast<int>(_chains.size())) font = 0;
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
-    const uint64_t key = (static_cast<uint64_t>(font) << 40) | (static_cast<uint64_t>(pixelSize) << 24) | (codepoint & 0xFFFFFFu);
+    style &= BOLD | ITALIC;
+    const uint64_t key = (static_cast<uint64_t>(style) << 48) | (static_cast<uint64_t>(font) << 40) | (static_cast<uint64_t>(pixelSize) << 24) |
+                         (codepoint & 0xFFFFFFu);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
 
     const std::vector<int>& chain = _chains[static_cast<size_t>(font)];
@@ -219,7 +222,10 @@ const Glyph& FontLibrary::GetGlyph(int font, uint32_t codepoint, int pixelSize) 
     Glyph glyph;
     glyph.face = faceIndex;
     glyph.glyphIndex = glyphIndex;
-    if (FT_Load_Glyph(face.face, glyphIndex, FT_LOAD_DEFAULT) == 0 && FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    bool loaded = FT_Load_Glyph(face.face, glyphIndex, style ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT) == 0;
+    if (loaded && (style & ITALIC)) FT_GlyphSlot_Oblique(face.face->glyph);
+    if (loaded && (style & BOLD)) FT_GlyphSlot_Embolden(face.face->glyph);
+    if (loaded && FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
         const FT_GlyphSlot slot = face.face->glyph;
         glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
         glyph.left = slot->bitmap_left;

@@ -67,7 +67,10 @@ public:
     // The family the Arabic font was found as ("Noto Naskh Arabic", ..., or the English family).
     const std::string& ArabicFamily() const { return _arabicFamily; }
 
-    const Glyph& GetGlyph(int font, uint32_t codepoint, int pixelSize);
+    // Bold and italic are drawn by thickening and slanting the regular outline, so every font
+    // has them without shipping more faces.
+    static constexpr int BOLD = 1, ITALIC = 2;
+    const Glyph& GetGlyph(int font, uint32_t codepoint, int pixelSize, int style = 0);
     FontMetrics Metrics(int font, int pixelSize) const;
     // Extra advance between two glyphs drawn by the same face, pixels (usually negative or 0).
     float Kerning(const Glyph& left, const Glyph& right, int pixelSize);

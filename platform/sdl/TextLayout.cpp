@@ -141,7 +141,7 @@ void TextLayout::Layout(const TextBlock& block, TextLayoutResult& out) {
         const Glyph* previous = nullptr;
         for (uint32_t cp : _cps) {
             if (cp == '\r') continue;
-            const Glyph* g = &_fonts.GetGlyph(span.font, cp == '\n' ? ' ' : cp, px);
+            const Glyph* g = &_fonts.GetGlyph(span.font, cp == '\n' ? ' ' : cp, px, span.style);
             float advance = cp == '\n' ? 0.0f : g->advance;
             if (cp == '\t') advance = _fonts.GetGlyph(span.font, ' ', px).advance * 4;
             const float kern = previous && cp != '\n' ? _fonts.Kerning(*previous, *g, px) : 0.0f;

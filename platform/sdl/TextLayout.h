@@ -23,6 +23,7 @@ struct TextSpan {
     engine::Color color;
     float size = 14;   // pixels
     int font = 0;      // FontLibrary::Resolve
+    int style = 0;     // FontLibrary::BOLD | ITALIC
 };
 
 struct TextBlock {

@@ -246,7 +246,8 @@ TextBlock UiRenderer::BlockFor(const richtext::RichTextDrawItem& item, FontLibra
     }
     if (!item.parsed) return block;
     for (const richtext::TextRun& run : item.parsed->runs) {
-        block.spans.push_back({run.text, item.ColorOf(run), run.size * item.sizeScale, font});
+        const int style = (run.bold ? FontLibrary::BOLD : 0) | (run.italic ? FontLibrary::ITALIC : 0);
+        block.spans.push_back({run.text, item.ColorOf(run), run.size * item.sizeScale, font, style});
     }
     return block;
 }

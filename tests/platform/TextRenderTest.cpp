@@ -185,6 +185,15 @@ TEST_F(TextLayoutTest, SpansKeepTheirOwnColourAndSize) {
     EXPECT_FLOAT_EQ(r.glyphs[1].y + static_cast<float>(r.glyphs[1].glyph->top), r.glyphs[3].y + static_cast<float>(r.glyphs[3].glyph->top));
 }
 
+TEST_F(TextLayoutTest, BoldIsHeavierAndItalicLeans) {
+    const platform::Glyph& regular = Fonts().GetGlyph(0, 'l', 40);
+    const platform::Glyph& bold = Fonts().GetGlyph(0, 'l', 40, platform::FontLibrary::BOLD);
+    const platform::Glyph& italic = Fonts().GetGlyph(0, 'l', 40, platform::FontLibrary::ITALIC);
+    EXPECT_GT(bold.width, regular.width);
+    EXPECT_GT(bold.advance, regular.advance);
+    EXPECT_GT(italic.width, regular.width + 4) << "the slant widens an upright stroke";
+}
+
 TEST(Utf8Decode, BadBytesBecomeReplacementCharacters) {
     std::vector<uint32_t> cps;
     platform::DecodeUtf8(std::string("a\xC3\xA9\xFF\xE2\x82") + "b\xF0\x9F\x98\x80", cps);
