@@ -14,10 +14,8 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!_fonts.Ok()) {
-        error = _fonts.Error();
-        return false;
-    }
+    // Without fonts the game still runs; its texts are simply not drawn.
+    if (!_fonts.Ok()) engine::Log::Error("texts will not show: " + _fonts.Error(), "Renderer");
     _ui = std::make_unique<UiRenderer>(_fonts, _textures);
     if (!_ui->Init(error)) return false;
     _scene = std::make_unique<SceneRenderer>(_textures);
