@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     }
 
     game::RegisterTypes();
+    game::SetGameOptions(game::GameOptions{cl.language, cl.debug, cl.touch});
     if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
     engine::Platform::TouchEmulation() = cl.touch;
 
@@ -133,6 +134,21 @@ int main(int argc, char** argv) {
     if (!cl.scenario.empty()) {
         engine::ScenarioRunner runner;
         runner.SetActionResolver(app::InputMapActionResolver(options.contentDir));
+        // A scenario's start state may choose the language, the debug tools and touch play.
+        runner.SetStartHook([cl](const engine::JsonValue& start, std::string& hookError) {
+            game::GameOptions o{cl.language, cl.debug, cl.touch};
+            if (const engine::JsonValue* lang = start.Find("language")) {
+                if (!lang->IsString() || (lang->AsString() != "English" && lang->AsString() != "Arabic")) {
+                    hookError = "start.language must be \"English\" or \"Arabic\"";
+                    return false;
+                }
+                o.language = lang->AsString();
+            }
+            if (const engine::JsonValue* debug = start.Find("debug")) o.debug = debug->IsBool() && debug->AsBool();
+            if (const engine::JsonValue* touch = start.Find("touch")) o.touch = touch->IsBool() && touch->AsBool();
+            game::SetGameOptions(o);
+            return true;
+        });
         engine::ScenarioOptions scenarioOptions;
         scenarioOptions.engine = options;
         scenarioOptions.echoLog = true;

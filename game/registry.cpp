@@ -17,6 +17,8 @@
 #include "game/ui/panels/MainMenuPanel.h"
 #include "packages/PackageTypes.h"
 #include "packages/localization/LocalizationManager.h"
+#include "packages/character/TouchPointers.h"
+#include "engine/input/Platform.h"
 
 namespace game {
 
@@ -69,6 +71,17 @@ void RegisterTypes() {
 
 namespace game {
 
-void BeforeFirstScene() { localization::LocalizationManager::Initialize(); }
+namespace {
+GameOptions g_options;
+}
+
+void SetGameOptions(const GameOptions& options) { g_options = options; }
+const GameOptions& Options() { return g_options; }
+
+void BeforeFirstScene() {
+    localization::LocalizationManager::Initialize();
+    if (!g_options.language.empty()) localization::LocalizationManager::SetCurrentLanguage(g_options.language);
+    character::TouchPointers::SetMouseEmulation(g_options.touch || engine::Platform::TouchEmulation());
+}
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/LevelLoader.h"
+#include "game/registry.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
 #include "game/settings/SoundManager.h"
@@ -73,6 +74,7 @@ int GameManager::CurrentSavedLevel() const { return _debugBuild ? LevelCount() -
 
 void GameManager::OnWake() {
     g_instance.Reset(this);
+    if (Options().debug) _debugBuild = true;
     engine::Platform::LowMemory().AddListener(this, &GameManager::OnLowMemory);
     engine::Textures::SetGlobalMipmapLimit(1);
     if (_mobileLowRenderAsset) engine::RenderPipeline::SetActive(_mobileLowRenderAsset);
