@@ -74,15 +74,5 @@ void Platform::Reset() {
     LowMemory().RemoveAllListeners();
 }
 
-void Screen::SetSize(int width, int height) {
-    _width = std::max(1, width);
-    _height = std::max(1, height);
-}
-
-void Screen::Reset() {
-    _width = DEFAULT_WIDTH;
-    _height = DEFAULT_HEIGHT;
-    _fullScreen = false;
-}
 
 }  // namespace engine

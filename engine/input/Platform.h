@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Screen.h"
 // What the game needs to know about the machine it runs on: which platform, the screen, the
 // operating system's requests (low memory) and the game's own request to quit.
 //
@@ -51,25 +52,6 @@ private:
 };
 
 // The drawable area in pixels, as the backend reports it.
-class Screen {
-public:
-    static constexpr int DEFAULT_WIDTH = 1280;
-    static constexpr int DEFAULT_HEIGHT = 720;
 
-    static int Width() { return _width; }
-    static int Height() { return _height; }
-    // Sizes below one pixel (a minimised window) are kept at one, so nothing divides by zero.
-    static void SetSize(int width, int height);
-
-    static bool FullScreen() { return _fullScreen; }
-    static void SetFullScreen(bool fullScreen) { _fullScreen = fullScreen; }
-
-    static void Reset();
-
-private:
-    static inline int _width = DEFAULT_WIDTH;
-    static inline int _height = DEFAULT_HEIGHT;
-    static inline bool _fullScreen = false;
-};
 
 }  // namespace engine

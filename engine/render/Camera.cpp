@@ -2,7 +2,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/render/EnabledList.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {

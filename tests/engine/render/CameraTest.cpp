@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -7,8 +7,12 @@
 
 namespace engine {
 
+// The screen (or window) the game draws on: size in pixels and the full-screen flag.
 class Screen {
 public:
+    static constexpr int DEFAULT_WIDTH = 1280;
+    static constexpr int DEFAULT_HEIGHT = 720;
+
     static int Width() { return _width; }
     static int Height() { return _height; }
     // Width / height; 1 for a degenerate surface.
@@ -24,8 +28,8 @@ public:
     static void Reset();
 
 private:
-    static inline int _width = 1280;
-    static inline int _height = 720;
+    static inline int _width = DEFAULT_WIDTH;
+    static inline int _height = DEFAULT_HEIGHT;
     static inline bool _fullScreen = false;
     static inline uint64_t _version = 1;
 };
