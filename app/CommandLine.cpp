@@ -25,7 +25,7 @@ bool ParseWhole(const std::string& flag, const std::string& n, long minimum, lon
 std::string UsageText() {
     return "usage: ironbloom [options]\n"
            "  --headless          run without a window on a simulated clock\n"
-           "  --scene NAME        start in scene NAME (default: the first scene of content/build.json)\n"
+           "  --scene NAME        start in scene NAME (default: build.json's \"start\", else its first scene)\n"
            "  --frames N          stop after N frames\n"
            "  --content DIR       content directory (default: the game's own content/)\n"
            "  --data-dir DIR      where preferences are kept (default: $XDG_DATA_HOME/ironbloom;\n"
