@@ -96,3 +96,31 @@ TEST_F(ColliderComponentTest, CharacterMoverStandsOnTheFloorAndDynamicBodiesFall
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColliderComponentTest, ATriggerSeesACharacterTeleportedInAfterResting) {
+    auto* volumeObject = SceneObject::Create("Volume");
+    volumeObject->GetTransform().SetPosition(Vector3(10, 0, 0));
+    auto* box = volumeObject->AddComponent<BoxCollider>();
+    box->size = Vector3(4, 0.2f, 4);
+    box->SetIsTrigger(true);
+    box->Refresh();
+    auto* volume = volumeObject->AddComponent<Volume>();
+    auto* robot = SceneObject::Create("Robot");
+    auto* mover = robot->AddComponent<CharacterMover>();
+    mover->center = Vector3(0, 0.9f, 0);
+    mover->Refresh();
+    for (int phase = 0; phase < 3; ++phase) {
+        SCOPED_TRACE(phase);
+        volume->log.clear();
+        mover->Teleport(Vector3(-10, 0, 0));
+        Frames(200 + phase);  // resting long enough to be put aside by the broadphase
+        mover->Teleport(Vector3(10, 0, 0));
+        Frames(3);
+        ASSERT_EQ(volume->log.size(), phase == 0 ? 1u : 2u);
+        EXPECT_EQ(volume->log.back(), "enter Robot");
+    }
+}
+
+}  // namespace
