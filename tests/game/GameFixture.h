@@ -182,6 +182,26 @@ protected:
         Frame();
     }
 
+    // Input from one device family, then long enough for the input manager's next device poll.
+    void UseKeyboard() {
+        PressKey(engine::Key::F);
+        Seconds(0.55);
+    }
+    void UseMouse() {
+        engine::InputDevices::QueueMouseMove(100, 100);
+        Frame();
+        engine::InputDevices::QueueMouseMove(200, 150);
+        Frame();
+        Seconds(0.55);
+    }
+    void UsePad(int id) {
+        engine::InputDevices::QueueJoystickButton(id, engine::GamepadButton::North, true);
+        Frame();
+        engine::InputDevices::QueueJoystickButton(id, engine::GamepadButton::North, false);
+        Frame();
+        Seconds(0.55);
+    }
+
     static game::GameManager& Gm() { return *game::GameManager::Instance(); }
     static game::PanelsManager& Panels() { return *game::PanelsManager::Instance(); }
     static engine::SceneObject* Find(const std::string& path) { return engine::World::Get().FindByPath(path); }

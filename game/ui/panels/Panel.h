@@ -55,7 +55,11 @@ protected:
     // Overrides run these first.
     void OnWake() override;
     void OnEnabled() override;
+    void OnFirstFrame() override;
     void OnDestroyed() override;
+
+private:
+    void SelectForDevice();
 };
 
 }  // namespace game

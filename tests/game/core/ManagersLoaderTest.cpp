@@ -85,6 +85,8 @@ TEST_F(ManagersLoaderTest, InMenuFollowsTheMainMenuSceneOrTheFlag) {
     EXPECT_TRUE(Gm().IsInMenu());
     Panels().EnablePlayerInput();  // the panels manager clears it when handing control back
     EXPECT_FALSE(Gm().IsInMenu());
+    EXPECT_FALSE(engine::Cursor::Visible());
+    EXPECT_EQ(engine::Cursor::LockMode(), engine::CursorLockMode::Locked);
 }
 
 TEST_F(ManagersLoaderTest, WakeAppliesTheStartUpSettingsAndAnswersLowMemory) {
