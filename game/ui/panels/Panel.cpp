@@ -1,6 +1,7 @@
 #include "game/ui/panels/Panel.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "game/input/InputManager.h"
@@ -50,7 +51,12 @@ void Panel::OnWake() { InputManager::ControllerChanged().AddListener(this, &Pane
 
 void Panel::OnDestroyed() { InputManager::ControllerChanged().RemoveListener(this, &Panel::OnControllerChnaged); }
 
-void Panel::OnEnabled() { SelectForDevice(); }
+void Panel::OnEnabled() {
+    _shownFrame = engine::Time::FrameCount();
+    SelectForDevice();
+}
+
+bool Panel::ShownThisFrame() const { return _shownFrame == engine::Time::FrameCount(); }
 
 // Panels that start active with their scene: their widgets are up by the first frame.
 void Panel::OnFirstFrame() { SelectForDevice(); }

@@ -46,6 +46,9 @@ public:
     virtual void Hide();
     void SelectFirstElement();
     virtual void OnControllerChnaged();
+    // True in the frame the panel became active: the press that brought it up (Escape is both
+    // pause and cancel) must not be read again by the panel itself.
+    bool ShownThisFrame() const;
 
     // Designer data.
     engine::Ref<engine::Selectable> _firstSelectedUi;
@@ -60,6 +63,7 @@ protected:
 
 private:
     void SelectForDevice();
+    long long _shownFrame = -1;
 };
 
 }  // namespace game
