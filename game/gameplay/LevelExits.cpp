@@ -79,7 +79,12 @@ void PortalsManager::OnWake() {
 void LevelEndVolume::Reflect(engine::TypeBuilder<LevelEndVolume>& t) { t.Field("_tempMeshRenderer", &LevelEndVolume::_tempMeshRenderer); }
 
 void LevelEndVolume::OnWake() {
-    if (!GameManager::EnableEndLevelVolumes()) engine::Destroy(&Object());
+    if (!GameManager::EnableEndLevelVolumes()) {
+        // Destruction waits for the end of the frame, and the first frame after a load can hold a
+        // physics step: switched off at once, no body can reach the volume meanwhile.
+        Object().SetActive(false);
+        engine::Destroy(&Object());
+    }
     if (engine::MeshRenderer* r = _tempMeshRenderer.Get()) r->SetEnabled(false);
 }
 

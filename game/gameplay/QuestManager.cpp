@@ -40,6 +40,9 @@ void QuestManager::InitializeEnemiesCounter() {
             playerRemoved = true;
             continue;
         }
+        // Counting the same character again (a recount, or one kept across loads) must not make
+        // its one death count twice.
+        h->onDeath.RemoveListener(this, &QuestManager::OnEnemyDeath);
         h->onDeath.AddListener(this, &QuestManager::OnEnemyDeath);
         kept.push_back(h);
     }

@@ -1,6 +1,7 @@
 #include "game/ui/panels/Panel.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "game/input/InputManager.h"
@@ -33,7 +34,12 @@ void Panel::Reflect(engine::TypeBuilder<Panel>& t) {
         .Method("SelectFirstElement", &Panel::SelectFirstElement);
 }
 
-void Panel::Show() { Object().SetActive(true); }
+void Panel::Show() {
+    Object().SetActive(true);
+    // The enable step runs before the widgets below the panel are active, when they cannot take
+    // the selection yet: now the whole screen is up.
+    SelectForDevice();
+}
 
 void Panel::Hide() { Object().SetActive(false); }
 
@@ -46,6 +52,16 @@ void Panel::OnWake() { InputManager::ControllerChanged().AddListener(this, &Pane
 void Panel::OnDestroyed() { InputManager::ControllerChanged().RemoveListener(this, &Panel::OnControllerChnaged); }
 
 void Panel::OnEnabled() {
+    _shownFrame = engine::Time::FrameCount();
+    SelectForDevice();
+}
+
+bool Panel::ShownThisFrame() const { return _shownFrame == engine::Time::FrameCount(); }
+
+// Panels that start active with their scene: their widgets are up by the first frame.
+void Panel::OnFirstFrame() { SelectForDevice(); }
+
+void Panel::SelectForDevice() {
     auto module = InputManager::CurrentActiveControlModule();
     if (module == InputManager::LastActiveControlModule::Controller || module == InputManager::LastActiveControlModule::Keyboard)
         SelectFirstElement();

@@ -46,6 +46,9 @@ public:
     virtual void Hide();
     void SelectFirstElement();
     virtual void OnControllerChnaged();
+    // True in the frame the panel became active: the press that brought it up (Escape is both
+    // pause and cancel) must not be read again by the panel itself.
+    bool ShownThisFrame() const;
 
     // Designer data.
     engine::Ref<engine::Selectable> _firstSelectedUi;
@@ -55,7 +58,12 @@ protected:
     // Overrides run these first.
     void OnWake() override;
     void OnEnabled() override;
+    void OnFirstFrame() override;
     void OnDestroyed() override;
+
+private:
+    void SelectForDevice();
+    long long _shownFrame = -1;
 };
 
 }  // namespace game

@@ -90,6 +90,7 @@ void PausePanel::BackToMainMenu() {
 }
 
 void PausePanel::OnFrame() {
+    if (ShownThisFrame()) return;
     if (InputManager::Input().GetButtonDown(inputmap::Actions::Cancel)) EventManager::Trigger(Events::UnPauseGame);
 }
 
@@ -111,6 +112,7 @@ void InGameUiPanel::OnWake() {
 }
 
 void InGameUiPanel::OnFrame() {
+    if (ShownThisFrame()) return;
     if (InputManager::Input().GetButtonDown(inputmap::Actions::Pause)) EventManager::Trigger(Events::PauseGame);
 }
 
