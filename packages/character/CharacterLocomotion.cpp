@@ -89,13 +89,18 @@ engine::Vector3 CharacterLocomotion::HeadingForward() const {
 
 CharacterInput* CharacterLocomotion::Input() const { return Object().GetComponent<CharacterInput>(); }
 
-engine::CharacterMover* CharacterLocomotion::Mover() const { return Object().GetComponent<engine::CharacterMover>(); }
+engine::CharacterMover* CharacterLocomotion::Mover() const {
+    if (!_mover) _mover.Reset(Object().GetComponent<engine::CharacterMover>());
+    return _mover.Get();
+}
 
 CharacterLocomotion::CharacterLocomotion() = default;
 CharacterLocomotion::~CharacterLocomotion() = default;
 
 AnimationParameters* CharacterLocomotion::Animation() const {
     if (_animationOwner) return _animation;
+    constexpr long long MISS_RECHECK_FRAMES = 60;
+    if (engine::Time::FrameCount() - _animationMissFrame < MISS_RECHECK_FRAMES) return nullptr;
     _animation = Object().GetComponentInChildren<AnimationParameters>(true);
     _animationOwner.Reset(dynamic_cast<engine::Component*>(_animation));
     if (!_animationOwner) {
@@ -106,6 +111,7 @@ AnimationParameters* CharacterLocomotion::Animation() const {
             _animationOwner.Reset(animator);
         }
     }
+    if (!_animationOwner) _animationMissFrame = engine::Time::FrameCount();
     return _animationOwner ? _animation : nullptr;
 }
 

@@ -146,6 +146,9 @@ private:
     mutable engine::Ref<engine::Component> _animationOwner;
     mutable AnimationParameters* _animation = nullptr;
     mutable std::unique_ptr<AnimatorParameters> _animatorAdapter;
+    // Looking for what is not there costs a walk of the object's tree: a miss is remembered for a while.
+    mutable long long _animationMissFrame = -1000000;
+    mutable engine::Ref<engine::CharacterMover> _mover;
 };
 
 }  // namespace character
