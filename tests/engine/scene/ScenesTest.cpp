@@ -118,3 +118,29 @@ TEST_F(ScenesTest, AssetsNothingUsesAreReleasedAfterASwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScenesTest, ObjectsAndAssetsReturnToTheirLevelOverManyLoads) {
+    content_->Write("textures/a.json", R"({"width": 64, "height": 64, "color": "#FF0000"})");
+    content_->Write("scenes/First.json", R"({"objects": [{"name": "A", "components": [{"type": "TexHolder2", "tex": "textures/a.json"}],
+        "children": [{"name": "A1"}, {"name": "A2"}]}]})");
+    struct TexHolder2 : Behaviour {
+        static void Reflect(TypeBuilder<TexHolder2>& t) { t.Field("tex", &TexHolder2::tex); }
+        std::shared_ptr<Texture> tex;
+    };
+    TypeRegistry::Get().Register<TexHolder2>("TexHolder2");
+    std::string error;
+    ASSERT_TRUE(Scenes::LoadNow(0, error)) << error;
+    const size_t objects = World::Get().ObjectCount();
+    const size_t assets = Assets::LoadedCount();
+    for (int i = 0; i < 100; ++i) {
+        Scenes::Load(i % 2 == 0 ? 1 : 0);
+        Frames(1);
+    }
+    EXPECT_EQ(World::Get().ObjectCount(), objects);
+    EXPECT_EQ(Assets::LoadedCount(), assets);
+    EXPECT_EQ(World::Get().BehaviourCount(), 1u);
+}
+
+}  // namespace
