@@ -198,6 +198,11 @@ MoveResult CharacterMover::Move(const Vector3& displacement) {
     return r;
 }
 
+bool CharacterMover::MovedExternally() const {
+    if (_id == INVALID_COLLIDER) return false;
+    return PhysicsSystem::Get().WorldRef().GetPose(_id).position != P(GetTransform().Position() + center);
+}
+
 bool CharacterMover::IsGrounded() const {
     return _id != INVALID_COLLIDER && PhysicsSystem::Get().WorldRef().IsGrounded(_id);
 }

@@ -124,6 +124,8 @@ public:
 
     MoveResult Move(const Vector3& displacement);
     bool IsGrounded() const;
+    // True when the object was moved by other code since the capsule last followed it.
+    bool MovedExternally() const;
     // The last move's displacement over the frame time.
     Vector3 Velocity() const { return _velocity; }
     // Puts the capsule (and the object) somewhere else at once.

@@ -237,6 +237,16 @@ void CharacterLocomotion::UpdateMovement(float deltaTime) {
     if (mover && mover->IsActiveAndEnabled()) {
         const float g = gravity * gravityMultiplier;
         const bool grounded = mover->IsGrounded();
+        // A character standing still on the ground needs no sweep every frame: it rests, and looks
+        // again every few frames in case the ground went away or something pushed it.
+        const bool still = grounded && !in.jump && horizontal.SqrMagnitude() == 0.0f && _verticalVelocity <= 0.0f;
+        if (still && _restFrames > 0 && _restFrames < REST_RECHECK_FRAMES && !mover->MovedExternally()) {
+            ++_restFrames;
+            _velocity = engine::Vector3{};
+            _moving = false;
+            _speedParameter = 0.0f;
+            return;
+        }
         if (grounded && _verticalVelocity < 0.0f) _verticalVelocity = -GROUND_STICK_SPEED;
         if (in.jump && grounded && jumpHeight > 0.0f) _verticalVelocity = std::sqrt(2.0f * jumpHeight * std::fabs(g));
         _verticalVelocity += g * deltaTime;
@@ -244,6 +254,8 @@ void CharacterLocomotion::UpdateMovement(float deltaTime) {
         moved = engine::Vector3(r.moved.x, r.moved.y, r.moved.z);
         if (r.collidedAbove && _verticalVelocity > 0.0f) _verticalVelocity = 0.0f;
         if (r.grounded && _verticalVelocity < 0.0f) _verticalVelocity = -GROUND_STICK_SPEED;
+        const bool settled = still && r.grounded && Flat(engine::Vector3(r.moved.x, 0.0f, r.moved.z)).SqrMagnitude() < 1e-8f;
+        _restFrames = settled ? 1 : 0;
     } else {
         // Without a mover (scenery characters, tests) the character slides freely on its plane.
         if (!mover && !_warnedNoMover && horizontal.SqrMagnitude() > 0.0f) {

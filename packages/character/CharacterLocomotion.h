@@ -122,6 +122,9 @@ protected:
     virtual void UpdateAnimation();
 
 private:
+    static constexpr int REST_RECHECK_FRAMES = 8;
+    int _restFrames = 0;
+
     struct FrameInput {
         engine::Vector2 move;
         bool run = false;
