@@ -19,7 +19,11 @@ bool Renderer::Init(std::string& error) {
     _ui = std::make_unique<UiRenderer>(_fonts, _textures);
     if (!_ui->Init(error)) return false;
     _scene = std::make_unique<SceneRenderer>(_textures);
-    return _scene->Init(error);
+    if (!_scene->Init(error)) return false;
+    _worldText = std::make_unique<WorldTextRenderer>(_fonts);
+    if (!_worldText->Init(error)) return false;
+    _scene->SetWorldPass([this](const engine::Matrix4& viewProj, int, int targetHeight) { _worldText->Draw(viewProj, targetHeight); });
+    return true;
 }
 
 void Renderer::Render(int width, int height, const CursorOverlay& cursor) {
@@ -27,14 +31,16 @@ void Renderer::Render(int width, int height, const CursorOverlay& cursor) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
+    // Collected before the 3D view: its 3D texts come from the same list as the UI's rich texts.
+    engine::UiSystem::Get().CollectDrawables(_items);
+    richtext::RichTextDraw::Collect(_items, _rich);
+    _worldText->SetTexts(_rich);
     if (!_scene->Render(width, height)) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    engine::UiSystem::Get().CollectDrawables(_items);
     _ui->Begin(width, height);
-    richtext::RichTextDraw::Collect(_items, _rich);
     _ui->Draw(_items, _rich);
     DrawCursor(cursor);
     _ui->End();

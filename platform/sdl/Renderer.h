@@ -1,5 +1,6 @@
 #pragma once
-// Draws one frame: the 3D view of the scene's cameras, then the UI over it, then the custom cursor.
+// Draws one frame: the 3D view of the scene's cameras (3D texts included), then the UI over it,
+// then the custom cursor.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/UiRenderer.h"
+#include "platform/sdl/WorldTextRenderer.h"
 
 namespace engine {
 class Texture;
@@ -35,6 +37,7 @@ public:
     GlTextureCache& Textures() { return _textures; }
     UiRenderer& Ui() { return *_ui; }
     SceneRenderer& Scene() { return *_scene; }
+    WorldTextRenderer& WorldText() { return *_worldText; }
     // Draw calls batched by the last frame's UI (for benchmarks).
     size_t UiItemCount() const { return _items.size(); }
 
@@ -45,6 +48,7 @@ private:
     GlTextureCache _textures;
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<WorldTextRenderer> _worldText;
     std::vector<engine::UiDrawItem> _items;
     std::vector<richtext::RichTextDrawItem> _rich;
     std::string _cursorPath;

@@ -467,6 +467,7 @@ void SceneRenderer::DrawCamera(engine::Camera& camera, float aspect, bool shadow
     const Vector3 eye = camera.GetTransform().Position();
     DrawMeshes(viewProj, eye, shadows, lightViewProj);
     DrawLines(viewProj, eye);
+    if (_worldPass) _worldPass(viewProj, _scene.width, _scene.height);
 }
 
 void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, bool shadows, const Matrix4& lightViewProj) {

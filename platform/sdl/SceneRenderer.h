@@ -14,9 +14,11 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Matrix4.h"
@@ -59,6 +61,11 @@ public:
     bool Render(int width, int height);
     const SceneFrameInfo& LastFrame() const { return _info; }
 
+    // Run at the end of each camera's 3D pass, with its target bound and the scene's depth in
+    // it, before post-processing: for what draws into the world after the meshes (3D texts).
+    using WorldPass = std::function<void(const engine::Matrix4& viewProj, int targetWidth, int targetHeight)>;
+    void SetWorldPass(WorldPass pass) { _worldPass = std::move(pass); }
+
 private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
@@ -94,6 +101,7 @@ private:
     uint64_t _frame = 0;
     int _shadowLight = -1;
     SceneFrameInfo _info;
+    WorldPass _worldPass;
 };
 
 }  // namespace platform
