@@ -6,7 +6,7 @@
 #include "engine/content/Json.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathUtil.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -108,7 +108,7 @@ Curve BuildCurve(std::vector<ParsedKey> keys, bool stepped) {
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].explicitTangents) continue;
         if (stepped) {
-            keys[i].key.inTangent = keys[i].key.outTangent = Mathf::INF;
+            keys[i].key.inTangent = keys[i].key.outTangent = MathUtil::INF;
             continue;
         }
         const bool hasPrev = i > 0, hasNext = i + 1 < keys.size();
@@ -233,12 +233,12 @@ void AnimationClip::Sample(SceneObject& root, float time) const {
 float AnimationClip::WrapTime(float time, float length, AnimationWrap wrap) {
     if (!(length > 0.0f)) return 0.0f;
     switch (wrap) {
-        case AnimationWrap::Loop: return Mathf::Repeat(time, length);
-        case AnimationWrap::PingPong: return Mathf::PingPong(time, length);
+        case AnimationWrap::Loop: return MathUtil::Repeat(time, length);
+        case AnimationWrap::PingPong: return MathUtil::PingPong(time, length);
         case AnimationWrap::Default:
         case AnimationWrap::Once: break;
     }
-    return Mathf::Clamp(time, 0.0f, length);
+    return MathUtil::Clamp(time, 0.0f, length);
 }
 
 ClipSampler::ClipSampler(const AnimationClip& clip, SceneObject& root, bool reportMissing) : _clip(&clip) {

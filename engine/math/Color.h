@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathUtil.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ struct Color {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
     static constexpr Color Lerp(const Color& x, const Color& y, float t) {
-        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+        return LerpUnclamped(x, y, MathUtil::Clamp01(t));
     }
 
     static constexpr Color White() { return {1, 1, 1, 1}; }

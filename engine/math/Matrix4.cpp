@@ -52,7 +52,7 @@ Matrix4 Matrix4::Perspective(float fovYDegrees, float aspect, float nearPlane, f
     if (!(fovYDegrees > 0.0f && fovYDegrees < 180.0f) || !(aspect > 0.0f) || nearPlane == farPlane) {
         return Identity();
     }
-    const float f = 1.0f / std::tan(fovYDegrees * Mathf::DEG2RAD * 0.5f);
+    const float f = 1.0f / std::tan(fovYDegrees * MathUtil::DEG2RAD * 0.5f);
     const float depth = nearPlane - farPlane;
     Matrix4 r = Zero();
     r(0, 0) = f / aspect;

@@ -102,7 +102,7 @@ Vector3 RandomStream::InsideUnitSphere() {
 Vector3 RandomStream::OnUnitSphere() {
     // Uniform height with a uniform turn around it covers the sphere evenly.
     const float z = Range(-1.0f, 1.0f);
-    const float angle = Range(0.0f, 2.0f * Mathf::PI);
+    const float angle = Range(0.0f, 2.0f * MathUtil::PI);
     const float radius = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {radius * std::cos(angle), radius * std::sin(angle), z};
 }

@@ -3,7 +3,7 @@
 // Cross(Right(), Up()) == Forward(). Equality is exact; use Approximately for tolerance.
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathUtil.h"
 
 namespace engine {
 
@@ -142,7 +142,7 @@ struct Vector4 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
     static constexpr Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, MathUtil::Clamp01(t));
     }
     static constexpr Vector4 Zero() { return {0, 0, 0, 0}; }
     static constexpr Vector4 One() { return {1, 1, 1, 1}; }
@@ -179,10 +179,10 @@ constexpr Vector4 operator/(const Vector4& v, float s) { return {v.x / s, v.y / 
 
 // Per-component |a - b| <= eps.
 inline bool Approximately(const Vector2& a, const Vector2& b, float eps = 1e-4f) {
-    return Mathf::Abs(a.x - b.x) <= eps && Mathf::Abs(a.y - b.y) <= eps;
+    return MathUtil::Abs(a.x - b.x) <= eps && MathUtil::Abs(a.y - b.y) <= eps;
 }
 inline bool Approximately(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    return Mathf::Abs(a.x - b.x) <= eps && Mathf::Abs(a.y - b.y) <= eps && Mathf::Abs(a.z - b.z) <= eps;
+    return MathUtil::Abs(a.x - b.x) <= eps && MathUtil::Abs(a.y - b.y) <= eps && MathUtil::Abs(a.z - b.z) <= eps;
 }
 
 // ---- Vector2 ----
@@ -198,7 +198,7 @@ inline Vector2 Vector2::Normalized() const {
 inline float Vector2::Distance(const Vector2& a, const Vector2& b) { return (a - b).Magnitude(); }
 
 inline Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return LerpUnclamped(a, b, MathUtil::Clamp01(t));
 }
 
 inline Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
@@ -211,7 +211,7 @@ inline Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& targe
 inline float Vector2::Angle(const Vector2& a, const Vector2& b) {
     // atan2 of cross and dot stays accurate for nearly parallel vectors, where acos does not.
     const float cross = a.x * b.y - a.y * b.x;
-    return std::atan2(Mathf::Abs(cross), Dot(a, b)) * Mathf::RAD2DEG;
+    return std::atan2(MathUtil::Abs(cross), Dot(a, b)) * MathUtil::RAD2DEG;
 }
 
 inline Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
@@ -233,7 +233,7 @@ inline Vector3 Vector3::Normalized() const {
 inline float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
 
 inline Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return LerpUnclamped(a, b, MathUtil::Clamp01(t));
 }
 
 inline Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
@@ -244,7 +244,7 @@ inline Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& targe
 }
 
 inline float Vector3::Angle(const Vector3& a, const Vector3& b) {
-    return std::atan2(Cross(a, b).Magnitude(), Dot(a, b)) * Mathf::RAD2DEG;
+    return std::atan2(Cross(a, b).Magnitude(), Dot(a, b)) * MathUtil::RAD2DEG;
 }
 
 inline float Vector3::SignedAngle(const Vector3& a, const Vector3& b, const Vector3& axis) {

@@ -48,7 +48,7 @@ Matrix4 Camera::ProjectionMatrix(float aspect) const {
         const float h = orthographicSize;
         return Matrix4::Ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
     }
-    const float fov = Mathf::Clamp(fieldOfView, 0.01f, 179.0f);
+    const float fov = MathUtil::Clamp(fieldOfView, 0.01f, 179.0f);
     return Matrix4::Perspective(fov, aspect, nearPlane, farPlane);
 }
 

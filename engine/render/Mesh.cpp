@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Json.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathUtil.h"
 
 namespace engine {
 namespace {
@@ -51,7 +51,7 @@ struct Builder {
         for (const ProfilePoint& p : profile) {
             for (int i = 0; i <= segments; ++i) {
                 const float u = static_cast<float>(i) / static_cast<float>(segments);
-                const float phi = u * 2.0f * Mathf::PI;
+                const float phi = u * 2.0f * MathUtil::PI;
                 const float s = std::sin(phi), c = std::cos(phi);
                 Vertex({p.radius * s, p.y, p.radius * c}, {p.normalRadius * s, p.normalY, p.normalRadius * c}, {u, p.v});
             }
@@ -71,7 +71,7 @@ constexpr int RINGS = 16;
 void BuildBox(Builder& b) {
     const std::array<Vector3, 6> faces = {Vector3::Right(), Vector3::Left(), Vector3::Up(), Vector3::Down(), Vector3::Forward(), Vector3::Back()};
     for (const Vector3& n : faces) {
-        const Vector3 t1 = Mathf::Abs(n.y) > 0.5f ? Vector3::Right() : Vector3::Up();
+        const Vector3 t1 = MathUtil::Abs(n.y) > 0.5f ? Vector3::Right() : Vector3::Up();
         const Vector3 t2 = Vector3::Cross(n, t1);
         const Vector3 centre = n * 0.5f;
         const uint32_t a = b.Vertex(centre - t1 * 0.5f - t2 * 0.5f, n, {0, 0});
@@ -103,9 +103,9 @@ void BuildPlane(Builder& b) {
 void Arc(std::vector<ProfilePoint>& out, float radius, float centreY, float from, float to, int steps, float vFrom, float vTo) {
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        const float theta = Mathf::LerpUnclamped(from, to, t) * Mathf::DEG2RAD;
+        const float theta = MathUtil::LerpUnclamped(from, to, t) * MathUtil::DEG2RAD;
         out.push_back({radius * std::cos(theta), centreY + radius * std::sin(theta), std::cos(theta), std::sin(theta),
-                       Mathf::LerpUnclamped(vFrom, vTo, t)});
+                       MathUtil::LerpUnclamped(vFrom, vTo, t)});
     }
 }
 
@@ -132,7 +132,7 @@ void BuildTorus(Builder& b) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= RINGS; ++i) {
         const float v = static_cast<float>(i) / RINGS;
-        const float alpha = v * 2.0f * Mathf::PI;
+        const float alpha = v * 2.0f * MathUtil::PI;
         profile.push_back({0.5f + 0.2f * std::cos(alpha), 0.2f * std::sin(alpha), std::cos(alpha), std::sin(alpha), v});
     }
     b.Lathe(profile, SEGMENTS);

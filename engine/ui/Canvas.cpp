@@ -20,7 +20,7 @@ float Canvas::ScaleFactor() const {
         // Blending in log space keeps 2x wider and 2x taller symmetric around 1.
         const float byWidth = std::log2(static_cast<float>(UiScreen::Width()) / referenceResolution.x);
         const float byHeight = std::log2(static_cast<float>(UiScreen::Height()) / referenceResolution.y);
-        const float m = Mathf::Clamp01(matchWidthOrHeight);
+        const float m = MathUtil::Clamp01(matchWidthOrHeight);
         return std::exp2(byWidth + (byHeight - byWidth) * m);
     }
     return scaleFactor > 0 ? scaleFactor : 1.0f;

@@ -24,7 +24,7 @@ void ForEachGroup(const SceneObject& object, F&& f) {
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
     float a = 1.0f;
-    ForEachGroup(object, [&](const CanvasGroup& g) { a *= Mathf::Clamp01(g.alpha); });
+    ForEachGroup(object, [&](const CanvasGroup& g) { a *= MathUtil::Clamp01(g.alpha); });
     return a;
 }
 

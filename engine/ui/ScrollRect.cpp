@@ -18,7 +18,7 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
 
 void ScrollRect::SetNormalizedPosition(Vector2 position) {
     if (std::isnan(position.x) || std::isnan(position.y)) return;
-    _normalized = {Mathf::Clamp01(position.x), Mathf::Clamp01(position.y)};
+    _normalized = {MathUtil::Clamp01(position.x), MathUtil::Clamp01(position.y)};
     if (IsAttached()) Apply();
 }
 

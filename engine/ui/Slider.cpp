@@ -68,7 +68,7 @@ float Slider::NormalizedValue() const {
 
 void Slider::SetNormalizedValue(float t) {
     if (std::isnan(t)) return;
-    SetValue(_min + (Upper() - _min) * Mathf::Clamp01(t));
+    SetValue(_min + (Upper() - _min) * MathUtil::Clamp01(t));
 }
 
 float Slider::StepSize() const { return _wholeNumbers ? 1.0f : (Upper() - _min) / 10.0f; }

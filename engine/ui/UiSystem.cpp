@@ -44,7 +44,7 @@ public:
         o.GetComponents(_groups);
         for (const CanvasGroup* g : _groups) {
             if (!g->Enabled()) continue;
-            alpha *= Mathf::Clamp01(g->alpha);
+            alpha *= MathUtil::Clamp01(g->alpha);
             pointer = pointer && g->blocksPointer;
         }
         _scrolls.clear();

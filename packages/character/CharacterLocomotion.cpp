@@ -270,7 +270,7 @@ void CharacterLocomotion::UpdateMovement(float deltaTime) {
 
     const float horizontalSpeed = Flat(_velocity).Magnitude();
     _moving = horizontalSpeed > movingThreshold;
-    _speedParameter = _moving && runSpeed > walkSpeed ? engine::Mathf::InverseLerp(walkSpeed, runSpeed, horizontalSpeed) : 0.0f;
+    _speedParameter = _moving && runSpeed > walkSpeed ? engine::MathUtil::InverseLerp(walkSpeed, runSpeed, horizontalSpeed) : 0.0f;
 
     if (_dead) return;
     const bool hasHeading = camera || _lookDirection.SqrMagnitude() > 0.0f;

@@ -117,10 +117,10 @@ void ThirdPersonCamera::ApplyLook(float deltaTime) {
         }
         if (input->ChangeCameraDown() && alternateDistance > 0.0f) _alternate = !_alternate;
     }
-    yaw = engine::Mathf::Repeat(yaw + dYaw, 360.0f);
+    yaw = engine::MathUtil::Repeat(yaw + dYaw, 360.0f);
     const float lo = std::min(minPitch, maxPitch);
     const float hi = std::max(minPitch, maxPitch);
-    pitch = engine::Mathf::Clamp(pitch + dPitch, lo, hi);
+    pitch = engine::MathUtil::Clamp(pitch + dPitch, lo, hi);
 }
 
 void ThirdPersonCamera::Place(float deltaTime, bool snap) {
@@ -129,7 +129,7 @@ void ThirdPersonCamera::Place(float deltaTime, bool snap) {
         if (snap || followSmoothTime <= 0.0f) _pivot = desired;
         _pivotVelocity = {};
     } else {
-        _pivot = engine::Mathf::SmoothDamp(_pivot, desired, _pivotVelocity, followSmoothTime, engine::Mathf::INF, deltaTime);
+        _pivot = engine::MathUtil::SmoothDamp(_pivot, desired, _pivotVelocity, followSmoothTime, engine::MathUtil::INF, deltaTime);
     }
 
     const engine::Quaternion rotation = engine::Quaternion::Euler(pitch, yaw, 0.0f);
@@ -151,7 +151,7 @@ void ThirdPersonCamera::Place(float deltaTime, bool snap) {
     if (snap || !_placed || allowed < _currentDistance) {
         _currentDistance = allowed;
     } else {
-        _currentDistance = engine::Mathf::MoveTowards(_currentDistance, allowed, EASE_OUT_SPEED * deltaTime);
+        _currentDistance = engine::MathUtil::MoveTowards(_currentDistance, allowed, EASE_OUT_SPEED * deltaTime);
     }
     _placed = true;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Reflection.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -20,9 +20,9 @@ float CompassBar::Bearing(const engine::Transform& viewer, const engine::Vector3
     const engine::Vector3 toPoint = point - viewer.Position();
     if (toPoint.x * toPoint.x + toPoint.z * toPoint.z < 1e-12f) return 0.0f;
     // Headings from +z towards +x (clockwise seen from above): right of the facing is positive.
-    const float facingHeading = std::atan2(facing.x, facing.z) * engine::Mathf::RAD2DEG;
-    const float pointHeading = std::atan2(toPoint.x, toPoint.z) * engine::Mathf::RAD2DEG;
-    return engine::Mathf::DeltaAngle(facingHeading, pointHeading);
+    const float facingHeading = std::atan2(facing.x, facing.z) * engine::MathUtil::RAD2DEG;
+    const float pointHeading = std::atan2(toPoint.x, toPoint.z) * engine::MathUtil::RAD2DEG;
+    return engine::MathUtil::DeltaAngle(facingHeading, pointHeading);
 }
 
 void CompassBar::Refresh() {
@@ -43,7 +43,7 @@ void CompassBar::Refresh() {
         entry.bearing = Bearing(view, at);
         entry.distance = engine::Vector3::Distance(origin, at);
         entry.inView = std::abs(entry.bearing) <= halfView;
-        entry.barPosition = engine::Mathf::Clamp(entry.bearing / halfView, -1.0f, 1.0f);
+        entry.barPosition = engine::MathUtil::Clamp(entry.bearing / halfView, -1.0f, 1.0f);
         _entries.push_back(std::move(entry));
     }
     std::sort(_entries.begin(), _entries.end(), [](const CompassEntry& a, const CompassEntry& b) {

@@ -148,14 +148,14 @@ TEST_F(CharacterSceneTest, PlayerWalksCameraFollowsAndAShotCuresARobotOnce) {
         InputDevices::QueueMouseMotion(20, 0);
         Step(1);
     }
-    const float turned = Mathf::DeltaAngle(yaw0, rig->yaw);
+    const float turned = MathUtil::DeltaAngle(yaw0, rig->yaw);
     EXPECT_GT(turned, 1.0f);
     rig->SetInvert(true, false);
     for (int i = 0; i < 10; ++i) {
         InputDevices::QueueMouseMotion(20, 0);
         Step(1);
     }
-    EXPECT_LT(Mathf::DeltaAngle(yaw0, rig->yaw), turned);
+    EXPECT_LT(MathUtil::DeltaAngle(yaw0, rig->yaw), turned);
     rig->SetInvert(false, false);
     Step(30);
 

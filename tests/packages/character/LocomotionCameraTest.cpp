@@ -118,8 +118,8 @@ TEST_F(LocomotionCameraTest, CameraFollowsBehindAndGivesTheHeading) {
     ThirdPersonCamera* cam = Camera();
     cam->followSmoothTime = 0.0f;
     Step(1);
-    const float back = cam->distance * std::cos(cam->pitch * Mathf::DEG2RAD);
-    const float up = cam->distance * std::sin(cam->pitch * Mathf::DEG2RAD);
+    const float back = cam->distance * std::cos(cam->pitch * MathUtil::DEG2RAD);
+    const float up = cam->distance * std::sin(cam->pitch * MathUtil::DEG2RAD);
     EXPECT_TRUE(Approximately(cam->GetTransform().Position(), Vector3(0, 1.6f + up, -back), 1e-3f));
     EXPECT_TRUE(Approximately(locomotion->HeadingForward(), Vector3::Forward(), 1e-3f));
 

@@ -1,4 +1,4 @@
-#include "engine/math/Mathf.h"
+#include "engine/math/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/math/Vector.h"
 
-namespace engine::Mathf {
+namespace engine::MathUtil {
 namespace {
 
 int SaturateToInt(double v) {
@@ -142,4 +142,4 @@ int NextPowerOfTwo(int value) {
 
 bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
-}  // namespace engine::Mathf
+}  // namespace engine::MathUtil

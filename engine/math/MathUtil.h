@@ -9,7 +9,7 @@ namespace engine {
 struct Vector3;
 }
 
-namespace engine::Mathf {
+namespace engine::MathUtil {
 
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float DEG2RAD = PI / 180.0f;
@@ -98,4 +98,4 @@ int CeilToInt(float v);
 int NextPowerOfTwo(int value);
 bool IsPowerOfTwo(int value);
 
-}  // namespace engine::Mathf
+}  // namespace engine::MathUtil
