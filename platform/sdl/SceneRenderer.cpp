@@ -70,14 +70,15 @@ in vec2 vUv;
 in vec4 vShadow;
 out vec4 oColor;
 
+// Four filtered taps half a texel apart: each compares 2 x 2 texels, together a 3 x 3 tent.
 float Lit() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.002));
-    return sum / 9.0;
+    p.z -= 0.002;
+    float h = 0.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.x - h, p.y - h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y - h, p.z)) +
+                texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y + h, p.z));
+    bool outside = p.z >= 0.998 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0;
+    return outside ? 1.0 : sum * 0.25;
 }
 
 void main() {
@@ -134,10 +135,10 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
+// The shadow map has no colour: the depth test does all the work.
 const char* DEPTH_FS = R"(#version 300 es
 precision mediump float;
-out vec4 oColor;
-void main() { oColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* LINE_VS = R"(#version 300 es

@@ -44,7 +44,7 @@ struct SceneFrameInfo {
 class SceneRenderer {
 public:
     static constexpr int MAX_LIGHTS = 8;
-    static constexpr int SHADOW_MAP_SIZE = 2048;
+    static constexpr int SHADOW_MAP_SIZE = 1024;
     // Bloom is blurred this many times smaller than the target: the glow is soft anyway, and
     // each bloom pass then costs a sixteenth of a full-size one.
     static constexpr int BLOOM_DIVISOR = 4;
