@@ -70,14 +70,15 @@ in vec2 vUv;
 in vec4 vShadow;
 out vec4 oColor;
 
+// Four filtered taps half a texel apart: each compares 2 x 2 texels, together a 3 x 3 tent.
 float Lit() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.002));
-    return sum / 9.0;
+    p.z -= 0.002;
+    float h = 0.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.x - h, p.y - h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y - h, p.z)) +
+                texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y + h, p.z));
+    bool outside = p.z >= 0.998 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0;
+    return outside ? 1.0 : sum * 0.25;
 }
 
 void main() {
@@ -134,10 +135,10 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
+// The shadow map has no colour: the depth test does all the work.
 const char* DEPTH_FS = R"(#version 300 es
 precision mediump float;
-out vec4 oColor;
-void main() { oColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* LINE_VS = R"(#version 300 es
@@ -165,19 +166,27 @@ void main() {
 }
 )";
 
+// Down to the bloom target in one go: four filtered taps cover the 4 x 4 texels under each
+// bloom texel, each tap thresholded on its own so that a thin bright line still glows.
 const char* BRIGHT_FS = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uScene;
+uniform vec2 uTexel;  // one scene texel
 uniform float uThreshold;
 in vec2 vUv;
 out vec4 oColor;
+vec3 Bright(vec2 uv) {
+    vec3 c = texture(uScene, uv).rgb;
+    return c * smoothstep(uThreshold, uThreshold + 0.5, max(c.r, max(c.g, c.b)));
+}
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    float b = max(c.r, max(c.g, c.b));
-    oColor = vec4(c * smoothstep(uThreshold, uThreshold + 0.5, b), 1.0);
+    vec3 c = Bright(vUv + vec2(-uTexel.x, -uTexel.y)) + Bright(vUv + vec2(uTexel.x, -uTexel.y)) +
+             Bright(vUv + vec2(-uTexel.x, uTexel.y)) + Bright(vUv + vec2(uTexel.x, uTexel.y));
+    oColor = vec4(c * 0.25, 1.0);
 }
 )";
 
+// Nine-tap Gaussian from five filtered fetches.
 const char* BLUR_FS = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uSource;
@@ -192,26 +201,58 @@ void main() {
 }
 )";
 
-const char* COMPOSITE_FS = R"(#version 300 es
+// With post-processing the composite is drawn as a grid whose corners work out the vignette:
+// it changes slowly enough that interpolating it across a cell cannot be told from the exact
+// curve, and the pixels are spared a square root and a smoothstep each.
+const char* VIGNETTE_VS = R"(#version 300 es
+const int GRID_X = 32;
+const int GRID_Y = 18;
+out vec2 vUv;
+out float vVignette;
+void main() {
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cx = (corner == 1 || corner == 4 || corner == 5) ? 1 : 0;
+    int cy = (corner == 2 || corner == 3 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cell % GRID_X + cx) / float(GRID_X), float(cell / GRID_X + cy) / float(GRID_Y));
+    vUv = p;
+    vVignette = mix(1.0, 0.35, smoothstep(0.45, 1.0, length(p - 0.5) * 1.41421));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Built per combination of HDR, post-processing and render scale, so no pixel pays for a
+// switch that is off. At full scale the scene is read texel for texel, unfiltered. Nothing
+// is clamped: the screen is 8-bit and clamps every write by itself.
+const char* COMPOSITE_FS = R"(
 precision mediump float;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform bool uHdr;
-uniform bool uPost;
 in vec2 vUv;
+#if POST
+in float vVignette;
+#endif
 out vec4 oColor;
-vec3 Filmic(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
+vec3 Filmic(vec3 x) { return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14); }
 void main() {
+#if SCALED
     vec3 c = texture(uScene, vUv).rgb;
-    if (uPost) c += texture(uBloom, vUv).rgb * 0.8;
-    if (uHdr) c = Filmic(c);
-    if (uPost) {
-        float d = length(vUv - 0.5) * 1.41421;
-        c *= mix(1.0, 0.35, smoothstep(0.45, 1.0, d));
-    }
-    oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+#else
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
+#if POST
+    c += texture(uBloom, vUv).rgb * 0.8;
+#endif
+#if HDR
+    c = Filmic(c);
+#endif
+#if POST
+    c *= vVignette;
+#endif
+    oColor = vec4(c, 1.0);
 }
 )";
+
+constexpr GLsizei VIGNETTE_GRID_VERTICES = 32 * 18 * 6;
 
 void SetMatrix(GlProgram& p, const char* name, const Matrix4& m) { glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.Data()); }
 
@@ -237,7 +278,8 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
     if (!_lit.Build("lit", LIT_VS, LIT_FS, error) || !_depth.Build("depth", DEPTH_VS, DEPTH_FS, error) ||
         !_line.Build("line", LINE_VS, LINE_FS, error) || !_bright.Build("bright", FULLSCREEN_VS, BRIGHT_FS, error) ||
-        !_blur.Build("blur", FULLSCREEN_VS, BLUR_FS, error) || !_composite.Build("composite", FULLSCREEN_VS, COMPOSITE_FS, error)) {
+        !_blur.Build("blur", FULLSCREEN_VS, BLUR_FS, error) || !Composite(false, false, false)) {
+        if (error.empty()) error = "composite: " + _compositeError;
         return false;
     }
     glGenVertexArrays(1, &_emptyVao);
@@ -655,52 +697,74 @@ void SceneRenderer::Fullscreen() {
     glBindVertexArray(0);
 }
 
+SceneRenderer::CompositeProgram* SceneRenderer::Composite(bool hdr, bool post, bool scaled) {
+    CompositeProgram& c = _compositePrograms[(hdr ? 1 : 0) | (post ? 2 : 0) | (scaled ? 4 : 0)];
+    if (!c.tried) {
+        c.tried = true;
+        const std::string fs = std::string("#version 300 es\n#define HDR ") + (hdr ? "1" : "0") + "\n#define POST " + (post ? "1" : "0") +
+                               "\n#define SCALED " + (scaled ? "1" : "0") + "\n" + COMPOSITE_FS;
+        if (c.program.Build("composite", post ? VIGNETTE_VS : FULLSCREEN_VS, fs.c_str(), _compositeError)) {
+            c.scene = c.program.Uniform("uScene");
+            c.bloom = c.program.Uniform("uBloom");
+        } else {
+            engine::Log::Error(_compositeError, "Renderer");
+        }
+    }
+    return c.program.Ok() ? &c : nullptr;
+}
+
 void SceneRenderer::PostProcess(int width, int height, bool hdr, bool post) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    GLuint bloom = _textures.White();
     if (post) {
-        const int bw = std::max(1, _scene.width / 2), bh = std::max(1, _scene.height / 2);
+        const int bw = std::max(1, _scene.width / BLOOM_DIVISOR), bh = std::max(1, _scene.height / BLOOM_DIVISOR);
         const GLenum format = hdr ? GL_RGBA16F : GL_RGBA8;
         if (EnsureTarget(_bloomA, bw, bh, format, false) && EnsureTarget(_bloomB, bw, bh, format, false)) {
             glViewport(0, 0, bw, bh);
             glBindFramebuffer(GL_FRAMEBUFFER, _bloomA.fbo);
             _bright.Use();
             glUniform1i(_bright.Uniform("uScene"), 0);
+            glUniform2f(_bright.Uniform("uTexel"), 1.0f / static_cast<float>(_scene.width), 1.0f / static_cast<float>(_scene.height));
             glUniform1f(_bright.Uniform("uThreshold"), hdr ? 1.0f : 0.75f);
             glBindTexture(GL_TEXTURE_2D, _scene.color);
             Fullscreen();
             _blur.Use();
             glUniform1i(_blur.Uniform("uSource"), 0);
-            for (int pass = 0; pass < 2; ++pass) {
-                glBindFramebuffer(GL_FRAMEBUFFER, _bloomB.fbo);
-                glUniform2f(_blur.Uniform("uStep"), (1.0f + static_cast<float>(pass)) / static_cast<float>(bw), 0.0f);
-                glBindTexture(GL_TEXTURE_2D, _bloomA.color);
-                Fullscreen();
-                glBindFramebuffer(GL_FRAMEBUFFER, _bloomA.fbo);
-                glUniform2f(_blur.Uniform("uStep"), 0.0f, (1.0f + static_cast<float>(pass)) / static_cast<float>(bh));
-                glBindTexture(GL_TEXTURE_2D, _bloomB.color);
-                Fullscreen();
-            }
-            bloom = _bloomA.color;
+            glBindFramebuffer(GL_FRAMEBUFFER, _bloomB.fbo);
+            glUniform2f(_blur.Uniform("uStep"), BLOOM_SPREAD / static_cast<float>(bw), 0.0f);
+            glBindTexture(GL_TEXTURE_2D, _bloomA.color);
+            Fullscreen();
+            glBindFramebuffer(GL_FRAMEBUFFER, _bloomA.fbo);
+            glUniform2f(_blur.Uniform("uStep"), 0.0f, BLOOM_SPREAD / static_cast<float>(bh));
+            glBindTexture(GL_TEXTURE_2D, _bloomB.color);
+            Fullscreen();
         } else {
             post = false;
         }
     }
+    const bool scaled = _scene.width != width || _scene.height != height;
+    CompositeProgram* composite = Composite(hdr, post, scaled);
+    if (!composite) composite = Composite(false, false, scaled);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    _composite.Use();
-    glUniform1i(_composite.Uniform("uScene"), 0);
-    glUniform1i(_composite.Uniform("uBloom"), 1);
-    glUniform1i(_composite.Uniform("uHdr"), hdr ? 1 : 0);
-    glUniform1i(_composite.Uniform("uPost"), post ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloom);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _scene.color);
-    Fullscreen();
+    if (composite) {
+        composite->program.Use();
+        glUniform1i(composite->scene, 0);
+        glUniform1i(composite->bloom, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, post ? _bloomA.color : _textures.White());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _scene.color);
+        if (post) {
+            glBindVertexArray(_emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, VIGNETTE_GRID_VERTICES);
+            glBindVertexArray(0);
+        } else {
+            Fullscreen();
+        }
+    }
     glDepthMask(GL_TRUE);
 }
 

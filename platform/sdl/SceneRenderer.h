@@ -46,7 +46,12 @@ struct SceneFrameInfo {
 class SceneRenderer {
 public:
     static constexpr int MAX_LIGHTS = 8;
-    static constexpr int SHADOW_MAP_SIZE = 2048;
+    static constexpr int SHADOW_MAP_SIZE = 1024;
+    // Bloom is blurred this many times smaller than the target: the glow is soft anyway, and
+    // each bloom pass then costs a sixteenth of a full-size one.
+    static constexpr int BLOOM_DIVISOR = 4;
+    // The blur's step in bloom texels: about as wide a glow as the target's size allows.
+    static constexpr float BLOOM_SPREAD = 1.0f;
     // Lasers are light: drawn this much brighter than their colour so that they bloom.
     static constexpr float LINE_GLOW = 2.0f;
 
@@ -86,11 +91,20 @@ private:
     bool DrawShadowMap(engine::Camera& camera, engine::Matrix4& lightViewProj);
     void DrawMeshes(const engine::Matrix4& viewProj, const engine::Vector3& eye, bool shadows, const engine::Matrix4& lightViewProj);
     void DrawLines(const engine::Matrix4& viewProj, const engine::Vector3& eye);
+    struct CompositeProgram {
+        GlProgram program;
+        bool tried = false;
+        GLint scene = -1, bloom = -1;
+    };
+    // Built when first needed; nullptr when the driver refuses it.
+    CompositeProgram* Composite(bool hdr, bool post, bool scaled);
     void PostProcess(int width, int height, bool hdr, bool post);
     void Fullscreen();
 
     GlTextureCache& _textures;
-    GlProgram _lit, _depth, _line, _bright, _blur, _composite;
+    GlProgram _lit, _depth, _line, _bright, _blur;
+    CompositeProgram _compositePrograms[8];
+    std::string _compositeError;
     GLuint _emptyVao = 0, _lineVao = 0, _lineVbo = 0;
     GLuint _shadowFbo = 0, _shadowTex = 0, _noShadowTex = 0;
     Target _scene, _bloomA, _bloomB;
