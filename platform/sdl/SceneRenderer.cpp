@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -22,108 +24,148 @@ namespace {
 using engine::Matrix4;
 using engine::Vector3;
 
-const char* LIT_VS = R"(#version 300 es
+// Variant bits of the surface shader. The light counts are built in too: a loop over a
+// uniform count indexes the light arrays per pixel, where a fixed count unrolls into plain
+// reads (on a software rasteriser that is several times faster).
+constexpr int FOG_BITS = 3;  // 0 none, 1 linear, 2 exponential, 3 squared exponential
+constexpr int SHADOWED = 4;
+constexpr int TEXTURED = 8;
+constexpr int LIT = 16;
+constexpr int DIR_SHIFT = 5;     // 4 bits: directional lights
+constexpr int LOCAL_SHIFT = 9;   // 4 bits: point and spot lights reaching the mesh
+
+const char* LIT_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat4 uNormalMat;
-uniform mat4 uLightViewProj;
-out vec3 vWorld;
+#if LIT
+uniform mat3 uNormalMat;
 out vec3 vNormal;
+#endif
+#if LIT || FOG
+out vec3 vWorld;
+#endif
+#if TEXTURED
 out vec2 vUv;
-out vec4 vShadow;
+#endif
+#if SHADOWS
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space, depth bias included
+out vec3 vShadow;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+#if LIT
+    vNormal = uNormalMat * aNormal;
+#endif
+#if LIT || FOG
     vWorld = w.xyz;
-    vNormal = mat3(uNormalMat) * aNormal;
+#endif
+#if TEXTURED
     vUv = aUv;
-    vShadow = uLightViewProj * w;
+#endif
+#if SHADOWS
+    vShadow = (uShadowMatrix * w).xyz;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* LIT_FS = R"(#version 300 es
+const char* LIT_FS = R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+#if TEXTURED
 uniform sampler2D uTex;
-uniform bool uLit;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz, w: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDir[8];    // xyz, w: cos of the cone's half angle
-uniform vec4 uLightColor[8];  // radiance, w: range
+in vec2 vUv;
+#endif
+#if LIT || FOG
 uniform vec3 uEye;
-uniform int uFogMode;         // 0 none, 1 linear, 2 exp, 3 exp squared
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;      // density, start, end
-uniform bool uShadows;
-uniform int uShadowLight;
+in vec3 vWorld;
+#endif
+#if LIT
+uniform vec3 uAmbient;
+uniform vec3 uDirToLight[MAX_LIGHTS];
+uniform vec3 uDirColor[MAX_LIGHTS];
+// Only the lights whose range reaches this mesh.
+uniform vec4 uLocalPos[MAX_LIGHTS];     // xyz, w: 1 / range
+uniform vec4 uLocalDir[MAX_LIGHTS];     // spot axis, w: cos where the cone ends (below -1 for a point light)
+uniform vec4 uLocalColor[MAX_LIGHTS];   // radiance, w: cos where the cone is at full strength
+in vec3 vNormal;
+#endif
+#if SHADOWS
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vShadow;
+in vec3 vShadow;
+#endif
+#if FOG
+uniform vec3 uFogColor;
+uniform vec2 uFogParams;  // linear: end, 1 / (end - start); exponential: density
+#endif
 out vec4 oColor;
 
+#if SHADOWS
 // Four filtered taps half a texel apart: each compares 2 x 2 texels, together a 3 x 3 tent.
-float Lit() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    p.z -= 0.002;
+float Sunlit() {
+    vec3 p = vShadow;
     float h = 0.5 * uShadowTexel;
     float sum = texture(uShadowMap, vec3(p.x - h, p.y - h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y - h, p.z)) +
                 texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y + h, p.z));
     bool outside = p.z >= 0.998 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0;
     return outside ? 1.0 : sum * 0.25;
 }
+#endif
+
+#if LIT
+vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance) {
+    float ndl = max(dot(n, l), 0.0);
+    float s = max(dot(n, normalize(l + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;  // to the 32nd
+    return radiance * (ndl + (ndl > 0.0 ? s * 0.25 : 0.0));
+}
+#endif
 
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = uColor;
+#if TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     vec3 c = base.rgb;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uEye - vWorld);
-        vec3 light = uAmbient;
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLightCount) break;
-            int type = int(uLightPos[i].w + 0.5);
-            vec3 l;
-            float att = 1.0;
-            if (type == 0) {
-                l = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                float x = clamp(dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
-                att = (1.0 - x * x) * (1.0 - x * x);
-                if (type == 2) {
-                    float cosAngle = dot(-l, uLightDir[i].xyz);
-                    att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), cosAngle);
-                }
-            }
-            float ndl = max(dot(n, l), 0.0);
-            float shade = (uShadows && i == uShadowLight) ? Lit() : 1.0;
-            vec3 h = normalize(l + v);
-            float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
-            light += uLightColor[i].rgb * att * shade * (ndl + spec);
-        }
-        c = base.rgb * light;
+#if LIT
+    vec3 n = normalize(vNormal);
+    n = gl_FrontFacing ? n : -n;
+    vec3 v = normalize(uEye - vWorld);
+    vec3 light = uAmbient;
+#if SHADOWS
+    light += Shade(n, v, uDirToLight[0], uDirColor[0]) * Sunlit();
+#endif
+    for (int i = SHADOWS; i < DIR_COUNT; ++i) light += Shade(n, v, uDirToLight[i], uDirColor[i]);
+    for (int i = 0; i < LOCAL_COUNT; ++i) {
+        vec3 d = uLocalPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float x = min(dist * uLocalPos[i].w, 1.0);
+        float att = (1.0 - x * x) * (1.0 - x * x);
+        att *= smoothstep(uLocalDir[i].w, uLocalColor[i].w, dot(-l, uLocalDir[i].xyz));
+        light += Shade(n, v, l, uLocalColor[i].rgb * att);
     }
+    c *= light;
+#endif
     c += uEmission;
-    if (uFogMode > 0) {
-        float d = length(uEye - vWorld);
-        float f;
-        if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-        else { float k = uFogParams.x * d; f = exp(-k * k); }
-        c = mix(uFogColor, c, f);
-    }
+#if FOG
+    float dist = length(uEye - vWorld);
+#if FOG == 1
+    float f = clamp((uFogParams.x - dist) * uFogParams.y, 0.0, 1.0);
+#elif FOG == 2
+    float f = exp(-uFogParams.x * dist);
+#else
+    float k = uFogParams.x * dist;
+    float f = exp(-k * k);
+#endif
+    c = mix(uFogColor, c, f);
+#endif
     oColor = vec4(c, base.a);
 }
 )";
@@ -254,7 +296,73 @@ void main() {
 
 constexpr GLsizei VIGNETTE_GRID_VERTICES = 32 * 18 * 6;
 
-void SetMatrix(GlProgram& p, const char* name, const Matrix4& m) { glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.Data()); }
+// The six planes (a, b, c, d with a*x + b*y + c*z + d >= 0 inside) of a view-projection.
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Matrix4& m) {
+        for (int i = 0; i < 3; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                planes[i * 2][k] = m(3, k) + m(i, k);
+                planes[i * 2 + 1][k] = m(3, k) - m(i, k);
+            }
+        }
+    }
+    bool Overlaps(const Vector3& lo, const Vector3& hi) const {
+        for (const auto& p : planes) {
+            const float x = p[0] >= 0 ? hi.x : lo.x, y = p[1] >= 0 ? hi.y : lo.y, z = p[2] >= 0 ? hi.z : lo.z;
+            if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+        }
+        return true;
+    }
+};
+
+void WorldBounds(const Matrix4& m, const Vector3& lo, const Vector3& hi, Vector3& outLo, Vector3& outHi) {
+    const Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    const Vector3 wc = m.MultiplyPoint(c);
+    const Vector3 we{std::fabs(m(0, 0)) * e.x + std::fabs(m(0, 1)) * e.y + std::fabs(m(0, 2)) * e.z,
+                     std::fabs(m(1, 0)) * e.x + std::fabs(m(1, 1)) * e.y + std::fabs(m(1, 2)) * e.z,
+                     std::fabs(m(2, 0)) * e.x + std::fabs(m(2, 1)) * e.y + std::fabs(m(2, 2)) * e.z};
+    outLo = wc - we;
+    outHi = wc + we;
+}
+
+bool SphereTouchesBox(const Vector3& centre, float radius, const Vector3& lo, const Vector3& hi) {
+    const float dx = std::max({lo.x - centre.x, 0.0f, centre.x - hi.x});
+    const float dy = std::max({lo.y - centre.y, 0.0f, centre.y - hi.y});
+    const float dz = std::max({lo.z - centre.z, 0.0f, centre.z - hi.z});
+    return dx * dx + dy * dy + dz * dz <= radius * radius;
+}
+
+// Watertight when, with corners that share a position taken as one, every edge is walked once
+// each way. Seams of a uv sphere or the split corners of a box still count as closed.
+bool IsClosed(const engine::Mesh& mesh) {
+    const auto& pos = mesh.Positions();
+    const auto& idx = mesh.Indices();
+    if (idx.size() < 12 || idx.size() % 3 != 0) return false;
+    const Vector3 size = mesh.BoundsMax() - mesh.BoundsMin();
+    const float quantum = std::max({size.x, size.y, size.z, 1e-6f}) * 1e-5f;
+    std::unordered_map<uint64_t, uint32_t> ids;
+    std::vector<uint32_t> weld(pos.size());
+    for (size_t i = 0; i < pos.size(); ++i) {
+        const Vector3 local = pos[i] - mesh.BoundsMin();
+        auto q = [&](float v) { return static_cast<uint64_t>(std::clamp(std::lround(v / quantum), 0L, 0x1FFFFFL)); };
+        const uint64_t key = q(local.x) | (q(local.y) << 21) | (q(local.z) << 42);
+        weld[i] = ids.emplace(key, static_cast<uint32_t>(ids.size())).first->second;
+    }
+    std::unordered_map<uint64_t, int> balance;  // +1 for a -> b, -1 for b -> a, keyed by the lower id first
+    for (size_t t = 0; t < idx.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            if (idx[t + k] >= pos.size() || idx[t + (k + 1) % 3] >= pos.size()) return false;
+            const uint32_t a = weld[idx[t + k]], b = weld[idx[t + (k + 1) % 3]];
+            if (a == b) continue;
+            const uint64_t key = a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
+            balance[key] += a < b ? 1 : -1;
+        }
+    }
+    return std::all_of(balance.begin(), balance.end(), [](const auto& e) { return e.second == 0; });
+}
+
+void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.Data()); }
 
 }  // namespace
 
@@ -269,19 +377,31 @@ SceneRenderer::~SceneRenderer() {
     FreeTarget(_bloomB);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTex) glDeleteTextures(1, &_shadowTex);
-    if (_noShadowTex) glDeleteTextures(1, &_noShadowTex);
     if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
     if (_lineVao) glDeleteVertexArrays(1, &_lineVao);
     if (_lineVbo) glDeleteBuffers(1, &_lineVbo);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!_lit.Build("lit", LIT_VS, LIT_FS, error) || !_depth.Build("depth", DEPTH_VS, DEPTH_FS, error) ||
-        !_line.Build("line", LINE_VS, LINE_FS, error) || !_bright.Build("bright", FULLSCREEN_VS, BRIGHT_FS, error) ||
-        !_blur.Build("blur", FULLSCREEN_VS, BLUR_FS, error) || !Composite(false, false, false)) {
-        if (error.empty()) error = "composite: " + _compositeError;
+    if (!_depth.Build("depth", DEPTH_VS, DEPTH_FS, error) || !_line.Build("line", LINE_VS, LINE_FS, error) ||
+        !_bright.Build("bright", FULLSCREEN_VS, BRIGHT_FS, error) || !_blur.Build("blur", FULLSCREEN_VS, BLUR_FS, error)) {
         return false;
     }
+    // The most common builds up front, so that a driver refusing them shows at once.
+    if (!Lit(LIT | (1 << DIR_SHIFT)) || !Composite(false, false, false)) {
+        error = "surface shaders: " + _compositeError;
+        return false;
+    }
+    _depthModel = _depth.Uniform("uModel");
+    _depthViewProj = _depth.Uniform("uViewProj");
+    _lineViewProj = _line.Uniform("uViewProj");
+    _lineGlow = _line.Uniform("uGlow");
+    _brightScene = _bright.Uniform("uScene");
+    _brightTexel = _bright.Uniform("uTexel");
+    _brightThreshold = _bright.Uniform("uThreshold");
+    _blurSource = _blur.Uniform("uSource");
+    _blurStep = _blur.Uniform("uStep");
+
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_lineVao);
     glGenBuffers(1, &_lineVbo);
@@ -293,19 +413,15 @@ bool SceneRenderer::Init(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 
-    auto depthTexture = [](GLuint& tex, int size) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    };
-    depthTexture(_shadowTex, SHADOW_MAP_SIZE);
-    depthTexture(_noShadowTex, 1);
+    glGenTextures(1, &_shadowTex);
+    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &_shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
@@ -320,6 +436,47 @@ bool SceneRenderer::Init(std::string& error) {
         _shadowFbo = 0;
     }
     return true;
+}
+
+SceneRenderer::LitProgram* SceneRenderer::Lit(int variant) {
+    std::unique_ptr<LitProgram>& slot = _litPrograms[variant];
+    if (!slot) {
+        slot = std::make_unique<LitProgram>();
+        LitProgram& p = *slot;
+        const int fog = variant & FOG_BITS;
+        std::string defines = "#version 300 es\n#define MAX_LIGHTS " + std::to_string(MAX_LIGHTS) + "\n#define FOG " + std::to_string(fog) +
+                              "\n#define SHADOWS " + ((variant & SHADOWED) ? "1" : "0") + "\n#define TEXTURED " +
+                              ((variant & TEXTURED) ? "1" : "0") + "\n#define LIT " + ((variant & LIT) ? "1" : "0") +
+                              "\n#define DIR_COUNT " + std::to_string((variant >> DIR_SHIFT) & 15) + "\n#define LOCAL_COUNT " +
+                              std::to_string((variant >> LOCAL_SHIFT) & 15) + "\n";
+        std::string error;
+        if (!p.program.Build("lit", (defines + LIT_VS).c_str(), (defines + LIT_FS).c_str(), error)) {
+            engine::Log::Error(error, "Renderer");
+            _compositeError = error;
+            return nullptr;
+        }
+        GlProgram& g = p.program;
+        p.model = g.Uniform("uModel");
+        p.normalMat = g.Uniform("uNormalMat");
+        p.viewProj = g.Uniform("uViewProj");
+        p.shadowMatrix = g.Uniform("uShadowMatrix");
+        p.color = g.Uniform("uColor");
+        p.emission = g.Uniform("uEmission");
+        p.ambient = g.Uniform("uAmbient");
+        p.eye = g.Uniform("uEye");
+        p.dirToLight = g.Uniform("uDirToLight");
+        p.dirColor = g.Uniform("uDirColor");
+        p.localPos = g.Uniform("uLocalPos");
+        p.localDir = g.Uniform("uLocalDir");
+        p.localColor = g.Uniform("uLocalColor");
+        p.fogColor = g.Uniform("uFogColor");
+        p.fogParams = g.Uniform("uFogParams");
+        p.shadowTexel = g.Uniform("uShadowTexel");
+        g.Use();
+        glUniform1i(g.Uniform("uTex"), 0);
+        glUniform1i(g.Uniform("uShadowMap"), 1);
+    }
+    return slot->program.Ok() ? slot.get() : nullptr;
 }
 
 void SceneRenderer::FreeTarget(Target& t) {
@@ -396,6 +553,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const engine::Mesh& mesh) {
     g.version = mesh.Version();
     g.vertexCount = pos.size();
     g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    g.closed = IsClosed(mesh);
     return &g;
 }
 
@@ -426,6 +584,7 @@ bool SceneRenderer::Render(int width, int height) {
     _info.targetWidth = tw;
     _info.targetHeight = th;
 
+    Gather();
     engine::Camera* main = engine::Camera::Main();
     if (!main) main = _lists.cameras.back();
     for (engine::Camera* camera : _lists.cameras) {
@@ -450,20 +609,69 @@ bool SceneRenderer::Render(int width, int height) {
     return true;
 }
 
-bool SceneRenderer::DrawShadowMap(engine::Camera& camera, Matrix4& lightViewProj) {
+void SceneRenderer::Gather() {
+    int fog = 0;
+    if (engine::RenderSettings::Fog()) {
+        switch (engine::RenderSettings::GetFogMode()) {
+            case engine::FogMode::Linear: fog = 1; break;
+            case engine::FogMode::Exponential: fog = 2; break;
+            case engine::FogMode::ExponentialSquared: fog = 3; break;
+        }
+    }
+    _draws.clear();
+    for (engine::MeshRenderer* r : _lists.renderers) {
+        const engine::Mesh* mesh = r->DrawMesh();
+        if (!mesh || mesh->Indices().empty()) continue;
+        Draw d;
+        d.renderer = r;
+        d.mesh = Upload(*mesh);
+        d.model = r->GetTransform().LocalToWorld();
+        WorldBounds(d.model, mesh->BoundsMin(), mesh->BoundsMax(), d.boundsMin, d.boundsMax);
+        const std::shared_ptr<engine::Material> material = r->SharedMaterial();
+        d.color = material ? material->GetColor(engine::Material::MAIN_COLOR) : engine::Color::White();
+        d.emission = engine::Color(0, 0, 0, 1);
+        std::shared_ptr<engine::Texture> texture;
+        if (material) {
+            const std::string& shader = material->Shader();
+            d.additive = shader.find("additive") != std::string::npos;
+            d.lit = shader.find("unlit") == std::string::npos && !d.additive;
+            d.blended = d.color.a < 0.999f || d.additive;
+            if (material->HasProperty("_EmissionColor")) d.emission = material->GetColor("_EmissionColor");
+            texture = material->GetTexture(engine::Material::MAIN_TEXTURE);
+        }
+        d.texture = texture ? _textures.Get(texture) : 0;
+        d.variant = fog | (d.texture ? TEXTURED : 0) | (d.lit ? LIT : 0);
+        _draws.push_back(d);
+    }
+}
+
+engine::Light* SceneRenderer::ShadowLight() const {
+    // The first directional light that casts, else the first directional one.
     engine::Light* sun = nullptr;
     for (engine::Light* light : _lists.lights) {
         if (light->type != engine::LightType::Directional) continue;
         if (!sun || (light->shadows && !sun->shadows)) sun = light;
     }
+    return sun;
+}
+
+bool SceneRenderer::DrawShadowMap(engine::Camera& camera, Matrix4& lightViewProj) {
+    engine::Light* sun = ShadowLight();
     if (!sun) return false;
     const float distance = std::min(engine::RenderPipeline::Active()->ShadowDistance(), camera.farClipPlane);
     const float radius = std::max(0.5f, distance * 0.5f);
     const engine::Transform& eye = camera.GetTransform();
-    const Vector3 center = eye.Position() + eye.Forward() * radius;
     const Vector3 dir = sun->GetTransform().Forward().Normalized();
     const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
-    const Matrix4 view = Matrix4::LookAt(center - dir * (radius * 2.0f), center, up);
+    // The map moves over the world in whole texels, so that the edges of shadows hold still
+    // while the camera moves.
+    const Matrix4 axes = Matrix4::LookAt(Vector3{0, 0, 0}, dir, up);
+    Vector3 centre = axes.MultiplyPoint(eye.Position() + eye.Forward() * radius);
+    const float texel = 2.0f * radius / static_cast<float>(SHADOW_MAP_SIZE);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    centre = axes.Inverse().MultiplyPoint(centre);
+    const Matrix4 view = Matrix4::LookAt(centre - dir * (radius * 2.0f), centre, up);
     lightViewProj = Matrix4::Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f) * view;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
@@ -472,18 +680,21 @@ bool SceneRenderer::DrawShadowMap(engine::Camera& camera, Matrix4& lightViewProj
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // thin and open meshes cast too
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    glCullFace(GL_BACK);
     _depth.Use();
-    SetMatrix(_depth, "uViewProj", lightViewProj);
-    for (engine::MeshRenderer* r : _lists.renderers) {
-        const engine::Mesh* mesh = r->DrawMesh();
-        if (!mesh || !r->castShadows || mesh->Indices().empty()) continue;
-        GpuMesh* g = Upload(*mesh);
-        SetMatrix(_depth, "uModel", r->GetTransform().LocalToWorld());
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    SetMatrix(_depthViewProj, lightViewProj);
+    const Frustum frustum(lightViewProj);
+    for (const Draw& d : _draws) {
+        if (!d.renderer->castShadows || !frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
+        // A closed mesh's nearest surface always faces the light; thin and open ones cast
+        // from either side.
+        if (d.mesh->closed) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        SetMatrix(_depthModel, d.model);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -512,8 +723,8 @@ void SceneRenderer::DrawCamera(engine::Camera& camera, float aspect, bool shadow
     if (_worldPass) _worldPass(viewProj, _scene.width, _scene.height);
 }
 
-void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, bool shadows, const Matrix4& lightViewProj) {
-    // Lights: directional ones first (they light everything), then the nearest others.
+void SceneRenderer::GatherLights(const Vector3& eye, bool shadows) {
+    // Directional ones first (they light everything), then the nearest others.
     std::vector<engine::Light*> lights(_lists.lights.begin(), _lists.lights.end());
     std::stable_sort(lights.begin(), lights.end(), [&](engine::Light* a, engine::Light* b) {
         const bool da = a->type == engine::LightType::Directional, db = b->type == engine::LightType::Directional;
@@ -521,119 +732,160 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, bool
         return (a->GetTransform().Position() - eye).SqrMagnitude() < (b->GetTransform().Position() - eye).SqrMagnitude();
     });
     if (lights.size() > MAX_LIGHTS) lights.resize(MAX_LIGHTS);
-    float pos[4 * MAX_LIGHTS] = {}, dir[4 * MAX_LIGHTS] = {}, col[4 * MAX_LIGHTS] = {};
-    _shadowLight = -1;
-    for (size_t i = 0; i < lights.size(); ++i) {
-        const engine::Light& l = *lights[i];
-        const Vector3 p = l.GetTransform().Position();
-        const Vector3 f = l.GetTransform().Forward().Normalized();
-        const engine::Color rad = l.Radiance();
-        const float type = l.type == engine::LightType::Directional ? 0.0f : l.type == engine::LightType::Point ? 1.0f : 2.0f;
-        pos[i * 4 + 0] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = type;
-        dir[i * 4 + 0] = f.x, dir[i * 4 + 1] = f.y, dir[i * 4 + 2] = f.z;
-        dir[i * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
-        col[i * 4 + 0] = rad.r, col[i * 4 + 1] = rad.g, col[i * 4 + 2] = rad.b, col[i * 4 + 3] = l.range;
-        if (_shadowLight < 0 && l.type == engine::LightType::Directional) _shadowLight = static_cast<int>(i);
-    }
-    // The shadow map belongs to the light DrawShadowMap picked: the first directional one that
-    // casts, else the first directional one; the sort above keeps directional lights in order.
-    for (size_t i = 0; i < lights.size(); ++i) {
-        if (lights[i]->type == engine::LightType::Directional && lights[i]->shadows) {
-            _shadowLight = static_cast<int>(i);
-            break;
+    // The shadow map's light goes first: the shader shadows directional light 0 only.
+    engine::Light* sun = shadows ? ShadowLight() : nullptr;
+    if (auto it = std::find(lights.begin(), lights.end(), sun); sun && it != lights.end()) std::rotate(lights.begin(), it, it + 1);
+
+    PassLights& p = _passLights;
+    p = PassLights{};
+    p.sunFirst = sun && !lights.empty() && lights.front() == sun;
+    for (const engine::Light* l : lights) {
+        const Vector3 f = l->GetTransform().Forward().Normalized();
+        const engine::Color rad = l->Radiance();
+        if (l->type == engine::LightType::Directional) {
+            float* d = p.dirToLight + p.dirCount * 3;
+            float* c = p.dirColor + p.dirCount * 3;
+            d[0] = -f.x, d[1] = -f.y, d[2] = -f.z;
+            c[0] = rad.r, c[1] = rad.g, c[2] = rad.b;
+            ++p.dirCount;
+            continue;
         }
+        const int i = p.localCount++;
+        const Vector3 pos = l->GetTransform().Position();
+        p.centre[i] = pos;
+        p.range[i] = l->range;
+        float edge = -2.0f, full = -1.5f;  // a point light: the whole sphere is inside its "cone"
+        if (l->type == engine::LightType::Spot) {
+            edge = std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+            full = edge + (1.0f - edge) * 0.25f;
+        }
+        float* lp = p.localPos + i * 4;
+        float* ld = p.localDir + i * 4;
+        float* lc = p.localColor + i * 4;
+        lp[0] = pos.x, lp[1] = pos.y, lp[2] = pos.z, lp[3] = 1.0f / std::max(l->range, 1e-4f);
+        ld[0] = f.x, ld[1] = f.y, ld[2] = f.z, ld[3] = edge;
+        lc[0] = rad.r, lc[1] = rad.g, lc[2] = rad.b, lc[3] = full;
+    }
+}
+
+void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, bool shadows, const Matrix4& lightViewProj) {
+    ++_pass;
+    GatherLights(eye, shadows);
+    shadows = shadows && _passLights.sunFirst;
+    // Into the shadow map's texture space, with its depth bias.
+    Matrix4 bias = Matrix4::Translate({0.5f, 0.5f, 0.5f - 0.002f}) * Matrix4::Scale({0.5f, 0.5f, 0.5f});
+    const Matrix4 shadowMatrix = bias * lightViewProj;
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _shadowTex);
+        glActiveTexture(GL_TEXTURE0);
     }
 
-    _lit.Use();
-    SetMatrix(_lit, "uViewProj", viewProj);
-    SetMatrix(_lit, "uLightViewProj", lightViewProj);
-    glUniform1i(_lit.Uniform("uLightCount"), static_cast<GLint>(lights.size()));
-    glUniform4fv(_lit.Uniform("uLightPos"), MAX_LIGHTS, pos);
-    glUniform4fv(_lit.Uniform("uLightDir"), MAX_LIGHTS, dir);
-    glUniform4fv(_lit.Uniform("uLightColor"), MAX_LIGHTS, col);
-    const engine::Color& ambient = engine::RenderSettings::AmbientLight();
-    glUniform3f(_lit.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-    glUniform3f(_lit.Uniform("uEye"), eye.x, eye.y, eye.z);
-    int fogMode = 0;
-    if (engine::RenderSettings::Fog()) {
-        switch (engine::RenderSettings::GetFogMode()) {
-            case engine::FogMode::Linear: fogMode = 1; break;
-            case engine::FogMode::Exponential: fogMode = 2; break;
-            case engine::FogMode::ExponentialSquared: fogMode = 3; break;
-        }
+    // What this camera sees: opaque meshes grouped by shader and texture, nearest first within
+    // a group so the depth test spares pixels; blended ones after, farthest first.
+    const Frustum frustum(viewProj);
+    _order.clear();
+    for (Draw& d : _draws) {
+        if (!frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
+        d.distance = (d.renderer->GetTransform().Position() - eye).SqrMagnitude();
+        _order.push_back(&d);
     }
-    const engine::Color& fog = engine::RenderSettings::FogColor();
-    glUniform1i(_lit.Uniform("uFogMode"), fogMode);
-    glUniform3f(_lit.Uniform("uFogColor"), fog.r, fog.g, fog.b);
-    glUniform3f(_lit.Uniform("uFogParams"), engine::RenderSettings::FogDensity(), engine::RenderSettings::FogStartDistance(),
-                engine::RenderSettings::FogEndDistance());
-    glUniform1i(_lit.Uniform("uShadows"), shadows ? 1 : 0);
-    glUniform1i(_lit.Uniform("uShadowLight"), _shadowLight);
-    glUniform1f(_lit.Uniform("uShadowTexel"), 1.0f / SHADOW_MAP_SIZE);
-    glUniform1i(_lit.Uniform("uTex"), 0);
-    glUniform1i(_lit.Uniform("uShadowMap"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTex : _noShadowTex);
-    glActiveTexture(GL_TEXTURE0);
+    std::sort(_order.begin(), _order.end(), [](const Draw* a, const Draw* b) {
+        if (a->blended != b->blended) return !a->blended;
+        if (a->blended) return a->distance > b->distance;
+        if (a->variant != b->variant) return a->variant < b->variant;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        return a->distance < b->distance;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-
-    struct Transparent {
-        engine::MeshRenderer* renderer;
-        float distance;
-    };
-    std::vector<Transparent> transparent;
-    auto draw = [&](engine::MeshRenderer& r) {
-        const engine::Mesh* mesh = r.DrawMesh();
-        std::shared_ptr<engine::Material> material = r.SharedMaterial();
-        const engine::Color color = material ? material->GetColor(engine::Material::MAIN_COLOR) : engine::Color::White();
-        const std::string shader = material ? material->Shader() : std::string("standard");
-        const bool lit = shader.find("unlit") == std::string::npos && shader.find("additive") == std::string::npos;
-        engine::Color emission(0, 0, 0, 1);
-        if (material && material->HasProperty("_EmissionColor")) emission = material->GetColor("_EmissionColor");
-        const Matrix4 model = r.GetTransform().LocalToWorld();
-        SetMatrix(_lit, "uModel", model);
-        SetMatrix(_lit, "uNormalMat", model.Inverse().Transposed());
-        glUniform4f(_lit.Uniform("uColor"), color.r, color.g, color.b, color.a);
-        glUniform3f(_lit.Uniform("uEmission"), emission.r, emission.g, emission.b);
-        glUniform1i(_lit.Uniform("uLit"), lit ? 1 : 0);
-        glUniform1i(_lit.Uniform("uShadows"), shadows && r.receiveShadows ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, _textures.Get(material ? material->GetTexture(engine::Material::MAIN_TEXTURE) : nullptr));
-        GpuMesh* g = Upload(*mesh);
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++_info.meshes;
-    };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (engine::MeshRenderer* r : _lists.renderers) {
-        const engine::Mesh* mesh = r->DrawMesh();
-        if (!mesh || mesh->Indices().empty()) continue;
-        auto material = r->SharedMaterial();
-        const bool blended = material && (material->GetColor(engine::Material::MAIN_COLOR).a < 0.999f || material->Shader().find("additive") != std::string::npos);
-        if (blended) {
-            transparent.push_back({r, (r->GetTransform().Position() - eye).SqrMagnitude()});
-            continue;
+    bool blending = false;
+    for (const Draw* d : _order) {
+        if (d->blended && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
         }
-        draw(*r);
-    }
-    if (!transparent.empty()) {
-        std::sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        for (const Transparent& t : transparent) {
-            const bool additive = t.renderer->SharedMaterial()->Shader().find("additive") != std::string::npos;
-            if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        if (d->blended) {
+            if (d->additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            draw(*t.renderer);
         }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        const bool shadowed = shadows && d->lit && d->renderer->receiveShadows;
+        DrawOne(*d, d->variant | (shadowed ? SHADOWED : 0), viewProj, eye, shadowMatrix);
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawOne(const Draw& d, int variant, const Matrix4& viewProj, const Vector3& eye, const Matrix4& shadowMatrix) {
+    const PassLights& lights = _passLights;
+    _drawLocals.clear();
+    if (variant & LIT) {
+        // Only the lights whose range reaches the mesh; the others would add nothing there.
+        for (int i = 0; i < lights.localCount; ++i) {
+            if (SphereTouchesBox(lights.centre[i], lights.range[i], d.boundsMin, d.boundsMax)) _drawLocals.push_back(i);
+        }
+        variant |= (lights.dirCount << DIR_SHIFT) | (static_cast<int>(_drawLocals.size()) << LOCAL_SHIFT);
+    }
+    LitProgram* p = Lit(variant);
+    if (!p) return;
+    p->program.Use();
+    if (p->pass != _pass) {
+        p->pass = _pass;
+        p->uploadedLocals.assign(1, -1);  // nothing yet
+        SetMatrix(p->viewProj, viewProj);
+        SetMatrix(p->shadowMatrix, shadowMatrix);
+        glUniform3f(p->eye, eye.x, eye.y, eye.z);
+        const engine::Color& ambient = engine::RenderSettings::AmbientLight();
+        glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
+        if (lights.dirCount > 0) {
+            glUniform3fv(p->dirToLight, lights.dirCount, lights.dirToLight);
+            glUniform3fv(p->dirColor, lights.dirCount, lights.dirColor);
+        }
+        const engine::Color& fog = engine::RenderSettings::FogColor();
+        glUniform3f(p->fogColor, fog.r, fog.g, fog.b);
+        if ((variant & FOG_BITS) == 1) {
+            const float start = engine::RenderSettings::FogStartDistance(), end = engine::RenderSettings::FogEndDistance();
+            glUniform2f(p->fogParams, end, 1.0f / std::max(end - start, 1e-4f));
+        } else {
+            glUniform2f(p->fogParams, engine::RenderSettings::FogDensity(), 0.0f);
+        }
+        glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(SHADOW_MAP_SIZE));
+    }
+    SetMatrix(p->model, d.model);
+    glUniform4f(p->color, d.color.r, d.color.g, d.color.b, d.color.a);
+    glUniform3f(p->emission, d.emission.r, d.emission.g, d.emission.b);
+    if (variant & LIT) {
+        const Matrix4 inv = d.model.Inverse();
+        float normal[9];  // the inverse transpose of the model's 3 x 3, column-major
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) normal[c * 3 + r] = inv(c, r);
+        glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, normal);
+        if (!_drawLocals.empty() && _drawLocals != p->uploadedLocals) {
+            p->uploadedLocals = _drawLocals;
+            float pos[4 * MAX_LIGHTS], dir[4 * MAX_LIGHTS], col[4 * MAX_LIGHTS];
+            for (size_t k = 0; k < _drawLocals.size(); ++k) {
+                const int i = _drawLocals[k];
+                std::memcpy(pos + k * 4, lights.localPos + i * 4, 4 * sizeof(float));
+                std::memcpy(dir + k * 4, lights.localDir + i * 4, 4 * sizeof(float));
+                std::memcpy(col + k * 4, lights.localColor + i * 4, 4 * sizeof(float));
+            }
+            const auto n = static_cast<GLsizei>(_drawLocals.size());
+            glUniform4fv(p->localPos, n, pos);
+            glUniform4fv(p->localDir, n, dir);
+            glUniform4fv(p->localColor, n, col);
+        }
+    }
+    if (variant & TEXTURED) glBindTexture(GL_TEXTURE_2D, d.texture);
+    glBindVertexArray(d.mesh->vao);
+    glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++_info.meshes;
 }
 
 void SceneRenderer::DrawLines(const Matrix4& viewProj, const Vector3& eye) {
@@ -641,8 +893,8 @@ void SceneRenderer::DrawLines(const Matrix4& viewProj, const Vector3& eye) {
     for (engine::LineRenderer* line : _lists.lines) {
         const size_t n = line->PositionCount();
         if (n < 2) continue;
-        std::vector<Vector3> pts;
-        pts.reserve(n + 1);
+        std::vector<Vector3>& pts = _linePoints;
+        pts.clear();
         for (size_t i = 0; i < n; ++i) pts.push_back(line->WorldPosition(i));
         if (line->loop) pts.push_back(pts.front());
         float total = 0;
@@ -675,8 +927,8 @@ void SceneRenderer::DrawLines(const Matrix4& viewProj, const Vector3& eye) {
     }
     if (_lineVertices.empty()) return;
     _line.Use();
-    SetMatrix(_line, "uViewProj", viewProj);
-    glUniform1f(_line.Uniform("uGlow"), LINE_GLOW);
+    SetMatrix(_lineViewProj, viewProj);
+    glUniform1f(_lineGlow, LINE_GLOW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -725,19 +977,19 @@ void SceneRenderer::PostProcess(int width, int height, bool hdr, bool post) {
             glViewport(0, 0, bw, bh);
             glBindFramebuffer(GL_FRAMEBUFFER, _bloomA.fbo);
             _bright.Use();
-            glUniform1i(_bright.Uniform("uScene"), 0);
-            glUniform2f(_bright.Uniform("uTexel"), 1.0f / static_cast<float>(_scene.width), 1.0f / static_cast<float>(_scene.height));
-            glUniform1f(_bright.Uniform("uThreshold"), hdr ? 1.0f : 0.75f);
+            glUniform1i(_brightScene, 0);
+            glUniform2f(_brightTexel, 1.0f / static_cast<float>(_scene.width), 1.0f / static_cast<float>(_scene.height));
+            glUniform1f(_brightThreshold, hdr ? 1.0f : 0.75f);
             glBindTexture(GL_TEXTURE_2D, _scene.color);
             Fullscreen();
             _blur.Use();
-            glUniform1i(_blur.Uniform("uSource"), 0);
+            glUniform1i(_blurSource, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, _bloomB.fbo);
-            glUniform2f(_blur.Uniform("uStep"), BLOOM_SPREAD / static_cast<float>(bw), 0.0f);
+            glUniform2f(_blurStep, BLOOM_SPREAD / static_cast<float>(bw), 0.0f);
             glBindTexture(GL_TEXTURE_2D, _bloomA.color);
             Fullscreen();
             glBindFramebuffer(GL_FRAMEBUFFER, _bloomA.fbo);
-            glUniform2f(_blur.Uniform("uStep"), 0.0f, BLOOM_SPREAD / static_cast<float>(bh));
+            glUniform2f(_blurStep, 0.0f, BLOOM_SPREAD / static_cast<float>(bh));
             glBindTexture(GL_TEXTURE_2D, _bloomB.color);
             Fullscreen();
         } else {

@@ -21,7 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
+#include "engine/math/Vector.h"
 #include "engine/render/RenderScene.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlTextureCache.h"
@@ -46,7 +48,9 @@ struct SceneFrameInfo {
 class SceneRenderer {
 public:
     static constexpr int MAX_LIGHTS = 8;
-    static constexpr int SHADOW_MAP_SIZE = 1024;
+    // 16-bit depth: over the few tens of metres the map covers that is still a millimetre a
+    // step, for half the bytes to clear, write and compare.
+    static constexpr int SHADOW_MAP_SIZE = 2048;
     // Bloom is blurred this many times smaller than the target: the glow is soft anyway, and
     // each bloom pass then costs a sixteenth of a full-size one.
     static constexpr int BLOOM_DIVISOR = 4;
@@ -83,37 +87,86 @@ private:
         uint64_t version = 0;
         size_t vertexCount = 0;
         uint64_t lastFrame = 0;
+        bool closed = false;  // watertight: only the faces towards a viewer can be nearest
     };
-    bool EnsureTarget(Target& t, int w, int h, GLenum format, bool depth);
-    void FreeTarget(Target& t);
-    GpuMesh* Upload(const engine::Mesh& mesh);
-    void DrawCamera(engine::Camera& camera, float aspect, bool shadows);
-    bool DrawShadowMap(engine::Camera& camera, engine::Matrix4& lightViewProj);
-    void DrawMeshes(const engine::Matrix4& viewProj, const engine::Vector3& eye, bool shadows, const engine::Matrix4& lightViewProj);
-    void DrawLines(const engine::Matrix4& viewProj, const engine::Vector3& eye);
+    // The surface shader, built with only what a draw needs (fog mode, shadows, texture,
+    // lighting, how many lights): every instruction runs per pixel. Each is built when first
+    // needed.
+    struct LitProgram {
+        GlProgram program;
+        uint64_t pass = 0;  // the DrawMeshes call that last set the per-pass uniforms
+        GLint model = -1, normalMat = -1, viewProj = -1, shadowMatrix = -1, color = -1, emission = -1;
+        GLint ambient = -1, eye = -1, dirToLight = -1, dirColor = -1;
+        GLint localPos = -1, localDir = -1, localColor = -1;
+        GLint fogColor = -1, fogParams = -1, shadowTexel = -1;
+        std::vector<int> uploadedLocals;  // the light set last uploaded, so repeats are skipped
+    };
     struct CompositeProgram {
         GlProgram program;
         bool tried = false;
         GLint scene = -1, bloom = -1;
     };
-    // Built when first needed; nullptr when the driver refuses it.
+    // One renderer's draw this frame, gathered once for every camera and the shadow map.
+    struct Draw {
+        engine::MeshRenderer* renderer = nullptr;
+        GpuMesh* mesh = nullptr;
+        engine::Matrix4 model;
+        engine::Vector3 boundsMin, boundsMax;  // world space
+        engine::Color color, emission;
+        GLuint texture = 0;
+        int variant = 0;  // without the shadow bit and the light counts, which depend on the camera
+        bool lit = true, blended = false, additive = false;
+        float distance = 0;  // squared, from the camera being drawn
+    };
+    // The lights of one camera's pass: directional ones light everything, the others only
+    // what their range reaches.
+    struct PassLights {
+        int dirCount = 0;
+        float dirToLight[3 * MAX_LIGHTS] = {}, dirColor[3 * MAX_LIGHTS] = {};
+        int localCount = 0;
+        float localPos[4 * MAX_LIGHTS] = {}, localDir[4 * MAX_LIGHTS] = {}, localColor[4 * MAX_LIGHTS] = {};
+        engine::Vector3 centre[MAX_LIGHTS];
+        float range[MAX_LIGHTS] = {};
+        bool sunFirst = false;  // directional light 0 is the shadow map's
+    };
+
+    bool EnsureTarget(Target& t, int w, int h, GLenum format, bool depth);
+    void FreeTarget(Target& t);
+    GpuMesh* Upload(const engine::Mesh& mesh);
+    // Built when first needed; nullptr when the driver refuses it (logged once).
+    LitProgram* Lit(int variant);
     CompositeProgram* Composite(bool hdr, bool post, bool scaled);
+    engine::Light* ShadowLight() const;
+    void Gather();
+    void DrawCamera(engine::Camera& camera, float aspect, bool shadows);
+    bool DrawShadowMap(engine::Camera& camera, engine::Matrix4& lightViewProj);
+    void GatherLights(const engine::Vector3& eye, bool shadows);
+    void DrawMeshes(const engine::Matrix4& viewProj, const engine::Vector3& eye, bool shadows, const engine::Matrix4& lightViewProj);
+    void DrawOne(const Draw& d, int variant, const engine::Matrix4& viewProj, const engine::Vector3& eye, const engine::Matrix4& shadowMatrix);
+    void DrawLines(const engine::Matrix4& viewProj, const engine::Vector3& eye);
     void PostProcess(int width, int height, bool hdr, bool post);
     void Fullscreen();
 
     GlTextureCache& _textures;
-    GlProgram _lit, _depth, _line, _bright, _blur;
+    std::unordered_map<int, std::unique_ptr<LitProgram>> _litPrograms;
     CompositeProgram _compositePrograms[8];
     std::string _compositeError;
+    GlProgram _depth, _line, _bright, _blur;
+    GLint _depthModel = -1, _depthViewProj = -1, _lineViewProj = -1, _lineGlow = -1;
+    GLint _brightScene = -1, _brightTexel = -1, _brightThreshold = -1, _blurSource = -1, _blurStep = -1;
     GLuint _emptyVao = 0, _lineVao = 0, _lineVbo = 0;
-    GLuint _shadowFbo = 0, _shadowTex = 0, _noShadowTex = 0;
+    GLuint _shadowFbo = 0, _shadowTex = 0;
     Target _scene, _bloomA, _bloomB;
     bool _floatTargets = true;
     std::unordered_map<const engine::Mesh*, GpuMesh> _meshes;
     engine::RenderLists _lists;
+    std::vector<Draw> _draws;
+    std::vector<const Draw*> _order;  // what one camera sees, in drawing order
+    PassLights _passLights;
+    std::vector<int> _drawLocals;
     std::vector<float> _lineVertices;
-    uint64_t _frame = 0;
-    int _shadowLight = -1;
+    std::vector<engine::Vector3> _linePoints;
+    uint64_t _frame = 0, _pass = 0;
     SceneFrameInfo _info;
     WorldPass _worldPass;
 };
