@@ -23,7 +23,9 @@ void FpsCounter::Reflect(engine::TypeBuilder<FpsCounter>& t) {
     t.Field("showFps", &FpsCounter::showFps)
         .Field("showMemory", &FpsCounter::showMemory)
         .Field("updateInterval", &FpsCounter::updateInterval)
-        .Field("windowFrames", &FpsCounter::windowFrames);
+        .Field("windowFrames", &FpsCounter::windowFrames)
+        .Field("fpsLabel", &FpsCounter::fpsLabel)
+        .Field("memoryLabel", &FpsCounter::memoryLabel);
 }
 
 std::string FpsCounter::FormatFps(float framesPerSecond) {
@@ -95,6 +97,8 @@ void FpsCounter::Refresh() {
     }
     _memoryBytes = ResidentMemoryBytes() + engine::Assets::MemoryBytes();
     _memoryText = FormatMegabytes(_memoryBytes);
+    if (engine::Text* label = fpsLabel.Get()) label->text = showFps ? _fpsText : std::string();
+    if (engine::Text* label = memoryLabel.Get()) label->text = showMemory ? _memoryText : std::string();
 }
 
 }  // namespace fpscounter

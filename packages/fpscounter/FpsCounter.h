@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EngineObject.h"
+#include "engine/ui/Text.h"
 // The debug overlay's counters: frames per second, averaged over the last frames' real
 // (unscaled) durations, and the memory in use (the process's resident memory plus what the asset
 // cache holds). Both texts are refreshed every updateInterval seconds of real time, not every
@@ -23,6 +25,9 @@ public:
 
     bool showFps = true;
     bool showMemory = true;
+    // Where the overlay shows its counters (optional): hidden counters leave their text empty.
+    engine::Ref<engine::Text> fpsLabel;
+    engine::Ref<engine::Text> memoryLabel;
     float updateInterval = 0.5f;  // real seconds between refreshes of the texts
     int windowFrames = 60;        // frames averaged for the rate
 

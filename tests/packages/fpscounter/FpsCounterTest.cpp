@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
+
 #include <regex>
 #include <string>
 
@@ -67,6 +69,21 @@ TEST_F(FpsCounterTest, MemoryTextAndVisibility) {
     counter->SetMemoryVisible(false);
     EXPECT_FALSE(counter->FpsVisible() || counter->MemoryVisible());
     EXPECT_EQ(counter->OverlayText(), "");
+}
+
+TEST_F(FpsCounterTest, TheOverlayLabelsShowTheVisibleCounters) {
+    FpsCounter* counter = Counter();
+    auto* fps = engine::SceneObject::Create("FpsLabel")->AddComponent<engine::Text>();
+    auto* memory = engine::SceneObject::Create("MemoryLabel")->AddComponent<engine::Text>();
+    counter->fpsLabel.Reset(fps);
+    counter->memoryLabel.Reset(memory);
+    counter->SetMemoryVisible(false);
+    Frames(40);
+    EXPECT_EQ(fps->text, "60 FPS");
+    EXPECT_EQ(memory->text, "");
+    counter->SetMemoryVisible(true);
+    Frames(30);
+    EXPECT_EQ(memory->text, counter->MemoryText());
 }
 
 TEST_F(FpsCounterTest, RegisteredForContent) {
