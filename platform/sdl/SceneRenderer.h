@@ -54,7 +54,8 @@ public:
     // Bloom is blurred this many times smaller than the target: the glow is soft anyway, and
     // each bloom pass then costs a sixteenth of a full-size one.
     static constexpr int BLOOM_DIVISOR = 4;
-    // The blur's step in bloom texels: about as wide a glow as the target's size allows.
+    // The blur's step in bloom texels. Wider steps leave gaps between the taps that show as
+    // stripes in the glow.
     static constexpr float BLOOM_SPREAD = 1.0f;
     // Lasers are light: drawn this much brighter than their colour so that they bloom.
     static constexpr float LINE_GLOW = 2.0f;
