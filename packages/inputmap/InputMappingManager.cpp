@@ -12,18 +12,12 @@ namespace {
 
 InputMappingManager* g_instance = nullptr;
 
-// Menu navigation from the mapped actions goes to the engine's UI.
-struct EngineUiSink : UiNavigationSink {
-    void Navigate(int dx, int dy) override { engine::UiSystem::Get().Navigate(dx, dy); }
-    void Submit() override { engine::UiSystem::Get().Submit(); }
-    void Cancel() override { engine::UiSystem::Get().Cancel(); }
-};
 
 // Updates the maps once per frame, after the devices were polled and before behaviours run.
 struct InputMapSystem : engine::WorldSystem {
     InputMapManager map;
-    EngineUiSink uiSink;
-    UiInputFeed feed{*map.GetPlayer(Players::Player0), &uiSink};
+    // Menu navigation from the mapped actions goes to the engine's UI.
+    UiInputFeed feed{*map.GetPlayer(Players::Player0), &engine::UiSystem::Get()};
     void OnFrame() override {
         map.Update();
         feed.Update();

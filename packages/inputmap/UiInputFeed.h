@@ -7,19 +7,13 @@
 // through the time scale. A direction is pressed when its axis is at least AXIS_THRESHOLD from
 // rest; with both axes pressed the one pushed further wins (vertical on a tie), so navigation
 // always moves along one axis.
+#include "engine/ui/UiNavigationSink.h"
 #include "packages/inputmap/Player.h"
 
 namespace inputmap {
 
-// Implemented by the UI module.
-class UiNavigationSink {
-public:
-    virtual ~UiNavigationSink() = default;
-    // One step: dx is -1 (left), 0 or 1 (right); dy is -1 (down), 0 or 1 (up).
-    virtual void Navigate(int dx, int dy) = 0;
-    virtual void Submit() = 0;
-    virtual void Cancel() = 0;
-};
+// Menu input goes to the engine's UI, or to any other sink of the same shape (tests).
+using UiNavigationSink = engine::UiNavigationSink;
 
 class UiInputFeed {
 public:
