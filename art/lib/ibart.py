@@ -278,7 +278,9 @@ class Builder:
         bmesh.ops.recalc_face_normals(self.bm, faces=faces)
         return self._finish(faces, swatch, slot, bone, tile=tile)
 
-    def build(self, collection=None):
+    def build(self, collection=None, at=None, parent=None):
+        """Makes the mesh object. Geometry is taken as built around the object's own origin; `at`
+        places that origin (a pivot for spinning or swinging parts) and `parent` nests it."""
         bmesh.ops.recalc_face_normals(self.bm, faces=list(self.bm.faces))
         mesh = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(mesh)
@@ -290,6 +292,10 @@ class Builder:
             mesh.materials.append(m)
         obj = bpy.data.objects.new(self.name, mesh)
         (collection or bpy.context.scene.collection).objects.link(obj)
+        if parent is not None:
+            obj.parent = parent
+        if at is not None:
+            obj.location = Vector(at)
         if self.bones:
             groups = [obj.vertex_groups.new(name=b) for b in self.bones]
             for i, bi in enumerate(bone_of_vertex):
