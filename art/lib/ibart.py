@@ -28,6 +28,9 @@ MODELS = os.path.join(CONTENT, "models")
 FPS = 30
 
 
+_images = {}
+
+
 def script_args():
     """Arguments after Blender's own '--'."""
     return sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
@@ -35,6 +38,7 @@ def script_args():
 
 def reset():
     bpy.ops.wm.read_factory_settings(use_empty=True)
+    _images.clear()
     scene = bpy.context.scene
     scene.render.fps = FPS
     scene.frame_start = 0
@@ -44,12 +48,9 @@ def reset():
 
 # --- materials ---------------------------------------------------------------------------------------------------
 
-_images = {}
-
-
 def _image(path, color=True):
     key = (path, color)
-    if key not in _images or _images[key].name not in bpy.data.images:
+    if key not in _images:
         img = bpy.data.images.load(path, check_existing=True)
         img.colorspace_settings.name = "sRGB" if color else "Non-Color"
         _images[key] = img
