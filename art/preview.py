@@ -22,7 +22,7 @@ def shot(spec, out_dir):
     bpy.ops.wm.read_factory_settings(use_empty=True)
     scene = bpy.context.scene
     bpy.ops.import_scene.gltf(filepath=path)
-    name = os.path.splitext(os.path.basename(path))[0]
+    name = os.path.basename(os.path.dirname(os.path.abspath(path))) + "_" + os.path.splitext(os.path.basename(path))[0]
     if cured:
         # Shows the look the cure gives: the same model on the cured atlas.
         atlas = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures", "atlas")

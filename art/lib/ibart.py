@@ -73,6 +73,8 @@ def atlas_material(name, cured=False):
     prefix = "palette_cured" if cured else "palette"
     folder = os.path.join(TEXTURES, "atlas")
     mat = bpy.data.materials.new(name)
+    # Closed, outward-facing meshes: single-sided halves the pixels software GL shades.
+    mat.use_backface_culling = True
     mat.use_nodes = True
     nodes, links = mat.node_tree.nodes, mat.node_tree.links
     bsdf = nodes["Principled BSDF"]
@@ -96,6 +98,8 @@ def surface_material(name, theme, kind, metallic=0.2, roughness=0.6):
         return bpy.data.materials[name]
     stem = os.path.join(TEXTURES, "env", f"{theme}_{kind}")
     mat = bpy.data.materials.new(name)
+    # Closed, outward-facing meshes: single-sided halves the pixels software GL shades.
+    mat.use_backface_culling = True
     mat.use_nodes = True
     nodes, links = mat.node_tree.nodes, mat.node_tree.links
     bsdf = nodes["Principled BSDF"]
@@ -193,6 +197,8 @@ class Builder:
         vmap = {v: self.bm.verts.new(v.co) for v in tmp.verts}
         faces = [self.bm.faces.new([vmap[v] for v in f.verts]) for f in tmp.faces]
         tmp.free()
+        for f in faces:
+            f.normal_update()
         return faces
 
     def box(self, size, at=(0, 0, 0), rot=(0, 0, 0), swatch="grey", bone=None, slot=0, tile=None, bevel=0.0, taper=None):
@@ -263,6 +269,8 @@ class Builder:
         if not full:
             faces.append(self.bm.faces.new(list(reversed(rows[0]))))
             faces.append(self.bm.faces.new(rows[-1]))
+        for f in faces:
+            f.normal_update()
         return self._finish(faces, swatch, slot, bone, smooth=smooth)
 
     def prism(self, outline, depth, at=(0, 0, 0), rot=(0, 0, 0), swatch="grey", bone=None, slot=0, tile=None):
@@ -277,6 +285,8 @@ class Builder:
             j = (i + 1) % n
             faces.append(self.bm.faces.new((front[j], front[i], back[i], back[j])))
         bmesh.ops.recalc_face_normals(self.bm, faces=faces)
+        for f in faces:
+            f.normal_update()
         return self._finish(faces, swatch, slot, bone, tile=tile)
 
     def build(self, collection=None, at=None, parent=None):
@@ -380,6 +390,8 @@ def clip(arm, name, seconds, pose_at, loop=True, step=2):
     track.name = name
     strip = track.strips.new(name, 0, action)
     strip.name = name
+    # Muted, so the rest pose (not the last clip's first frame) is what the file's nodes hold.
+    track.mute = True
     arm.animation_data.action = None
     for pb in arm.pose.bones:
         pb.rotation_quaternion = Quaternion()
@@ -409,6 +421,7 @@ def node_clip(obj, name, seconds, pose_at, loop=True, step=2):
     track = obj.animation_data.nla_tracks.new()
     track.name = name
     track.strips.new(name, 0, action)
+    track.mute = True
     obj.animation_data.action = None
     obj.location, obj.rotation_euler = rest_loc, rest_rot
     return action
