@@ -468,7 +468,8 @@ def export(rel, purpose, animated=False, tangents=False, extra=None):
     tris = sum(triangles(o) for o in scene.objects if o.type == "MESH")
     joints = sum(len(o.data.bones) for o in scene.objects if o.type == "ARMATURE")
     clips = sorted({t.name for o in scene.objects if o.animation_data for t in o.animation_data.nla_tracks})
-    materials = sorted({m.name for o in scene.objects if o.type == "MESH" for m in o.data.materials if m})
+    materials = sorted({o.data.materials[p.material_index].name for o in scene.objects if o.type == "MESH"
+                        for p in o.data.polygons if o.data.materials})
     nodes = sorted(o.name for o in scene.objects)
     bpy.ops.export_scene.gltf(
         filepath=path, export_format="GLB", export_texcoords=True, export_normals=True, export_tangents=tangents,
