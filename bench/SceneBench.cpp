@@ -1,9 +1,6 @@
 // Parsing and creating a generated scene of 5,000 objects; raising a notification with 100 listeners.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/content/Reflection.h"
@@ -13,20 +10,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/World.h"
 
-// Counting allocations: the replacement operator new pairs with these deletes.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -91,9 +75,9 @@ void BM_RaiseNotification100Listeners(benchmark::State& state) {
         listeners.push_back(b);
     }
     n.Raise();
-    long before = g_allocations.load();
+    long before = AllocationCount();
     for (auto _ : state) n.Raise();
-    long allocations = g_allocations.load() - before;
+    long allocations = AllocationCount() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations != 0) state.SkipWithError("raising allocated");
     engine::World::Reset();

@@ -9,6 +9,7 @@
 #include "game/gameplay/LevelExits.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/settings/SoundManager.h"
 #include "game/ui/panels/FadeFromBlack.h"
 #include "game/ui/panels/Panel.h"
@@ -65,6 +66,7 @@ void RegisterTypes() {
     r.Register<ShowDeathScreen>("ShowDeathScreen");
     r.Register<CreditsRoll>("CreditsRoll");
     r.Register<VictorySceneCreditsRoll>("VictorySceneCreditsRoll");
+    RegisterLocalizationTypes();
 }
 
 }  // namespace game

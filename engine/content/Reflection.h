@@ -15,7 +15,8 @@
 //
 // Field values in content are read by a FieldCodec chosen from the member's C++ type (numbers,
 // booleans, texts, enums by name, colours, vectors, arrays, references to objects, components,
-// assets and templates, callback lists). Errors throw ContentError with file, line and column.
+// assets and templates, callback lists, plain records and lists of them: RecordField.h). Errors
+// throw ContentError with file, line and column.
 #include <functional>
 #include <memory>
 #include <string>
@@ -463,3 +464,6 @@ TypeInfo& TypeRegistry::Register(std::string name) {
 }
 
 }  // namespace engine
+
+// Records are read through the codecs above, so their codec comes after them.
+#include "engine/content/RecordField.h"

@@ -6,9 +6,12 @@
 // A term that has no translation in the current language leaves the text as it was, so a
 // designer's placeholder stays visible instead of the label going blank.
 //
-// A rich text whose right-to-left flag is on mirrors its text when drawn. The fixed
-// translation is already in display order, so it is handed over mirrored once more and comes
-// out right.
+// A rich text whose right-to-left flag is on mirrors its text when drawn. With fixForRTL the
+// component sets that flag itself, together with the text: on, with the fixed translation (already
+// in display order) handed over mirrored once more, in a right-to-left language; off otherwise.
+// The text therefore never depends on who set the flag first (a font switcher sets the same flag
+// from the same language), and is mirrored exactly once. Tags in the translation keep enclosing
+// their own text.
 #include <string>
 
 #include "engine/core/Callbacks.h"

@@ -93,16 +93,31 @@ TEST_F(LocalizeTest, MissingTranslationLeavesTheTextAlone) {
 }
 
 TEST_F(LocalizeTest, RightToLeftRichTextShowsTheFixedOrder) {
+    // Whatever the flag was when the text arrived, the component shows the fixer's display order:
+    // the localize component sets the flag with the text.
+    for (const bool flagBefore : {false, true}) {
+        SCOPED_TRACE(flagBefore);
+        LocalizationManager::SetCurrentLanguage("English");
+        auto [rich, localize] = Label<richtext::RichText>("Play");
+        rich->isRightToLeftText = flagBefore;
+        LocalizationManager::SetCurrentLanguage("Arabic");
+        EXPECT_TRUE(rich->isRightToLeftText);
+        EXPECT_EQ(rich->Parsed().plainText, RTLFixer::Fix("العب"));
+        rich->isRightToLeftText = !rich->isRightToLeftText;  // someone else flips it: the next localization mends it
+        localize->OnLocalize();
+        EXPECT_EQ(rich->Parsed().plainText, RTLFixer::Fix("العب"));
+        LocalizationManager::SetCurrentLanguage("English");
+        EXPECT_FALSE(rich->isRightToLeftText);
+        EXPECT_EQ(rich->Parsed().plainText, "Play");
+    }
+
+    // With the fix off the flag is the designer's, and the text goes over as stored.
     auto [rich, localize] = Label<richtext::RichText>("Play");
+    localize->fixForRTL = false;
     rich->isRightToLeftText = true;
     LocalizationManager::SetCurrentLanguage("Arabic");
-    // The component mirrors what it is given, so what it shows is the fixer's display order.
-    EXPECT_EQ(rich->Parsed().plainText, RTLFixer::Fix("العب"));
-
-    rich->isRightToLeftText = false;
-    localize->OnLocalize();
-    EXPECT_EQ(rich->text, RTLFixer::Fix("العب"));
-    EXPECT_EQ(rich->Parsed().plainText, RTLFixer::Fix("العب"));
+    EXPECT_TRUE(rich->isRightToLeftText);
+    EXPECT_EQ(rich->text, "العب");
 }
 
 TEST_F(LocalizeTest, LoadsFromContent) {
