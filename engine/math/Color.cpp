@@ -27,7 +27,9 @@ struct NamedColor {
     Color color;
 };
 
-constexpr std::array<NamedColor, 11> NAMED_COLORS{{
+// The one list of colour names: content fields, textures and rich-text tags all read colours
+// through ParseHtmlColor, so a name a designer may write in one place works in every other.
+constexpr std::array<NamedColor, 13> NAMED_COLORS{{
     {"red", Color::Red()},
     {"green", Color::Green()},
     {"blue", Color::Blue()},
@@ -38,6 +40,8 @@ constexpr std::array<NamedColor, 11> NAMED_COLORS{{
     {"magenta", Color::Magenta()},
     {"gray", Color::Gray()},
     {"grey", Color::Gray()},
+    {"orange", Color(1.0f, 0.5f, 0.0f)},
+    {"purple", Color(0.5f, 0.0f, 0.5f)},
     {"clear", Color::Clear()},
 }};
 

@@ -6,9 +6,9 @@
 
 #include "engine/content/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "packages/localization/RtlFixer.h"
 #include "packages/localization/TermTable.h"
-#include "packages/richtext/Utf8.h"
 
 namespace localization {
 
@@ -56,7 +56,7 @@ bool TakesNoRoom(char32_t c) {
 }
 
 size_t DisplayWidth(std::string_view text, std::u32string& scratch) {
-    richtext::DecodeUtf8(text, scratch);
+    engine::DecodeUtf8(text, scratch);
     size_t width = 0;
     for (const char32_t c : scratch)
         if (!TakesNoRoom(c)) ++width;

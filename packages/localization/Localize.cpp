@@ -1,25 +1,18 @@
 #include "packages/localization/Localize.h"
 
-#include <algorithm>
-
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "packages/localization/LocalizationManager.h"
+#include "packages/richtext/MarkupStyles.h"
 #include "packages/richtext/RichText.h"
-#include "packages/richtext/Utf8.h"
 
 namespace localization {
 
 namespace {
 
-std::string Mirrored(const std::string& text) {
-    std::u32string codepoints;
-    richtext::DecodeUtf8(text, codepoints);
-    std::reverse(codepoints.begin(), codepoints.end());
-    return richtext::EncodeUtf8(codepoints);
-}
+std::string Mirrored(const std::string& text) { return richtext::MirrorMarkup(text); }
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 //
 // A rich text whose right-to-left flag is on mirrors its text when drawn. The fixed
 // translation is already in display order, so it is handed over mirrored once more and comes
-// out right.
+// out right; its style tags stay around the words they enclose.
 #include <string>
 
 #include "engine/core/Callbacks.h"

@@ -194,10 +194,21 @@ TEST_F(TextLayoutTest, BoldIsHeavierAndItalicLeans) {
     EXPECT_GT(italic.width, regular.width + 4) << "the slant widens an upright stroke";
 }
 
-TEST(Utf8Decode, BadBytesBecomeReplacementCharacters) {
-    std::vector<uint32_t> cps;
-    platform::DecodeUtf8(std::string("a\xC3\xA9\xFF\xE2\x82") + "b\xF0\x9F\x98\x80", cps);
-    EXPECT_EQ(cps, (std::vector<uint32_t>{'a', 0xE9, 0xFFFD, 0xFFFD, 0xFFFD, 'b', 0x1F600}));
+TEST(TextLayoutArabic, ArabicTextIsFoundByWholeCharacters) {
+    // Picks the Arabic font and the right edge for plain labels, whatever the bytes around it.
+    struct Case {
+        std::string text;
+        bool arabic;
+    };
+    const Case cases[] = {
+        {"Play", false},
+        {"\u0627\u0644\u0639\u0628", true},
+        {"\u0661\u0662", true},          // Arabic-Indic digits need the Arabic font too
+        {"\uFEFB", true},                  // a presentation form from the fixer
+        {"a\xD8", false},                  // an Arabic lead byte cut off is no letter
+        {"\xFF\xD8\xB9 ok", true},        // a bad byte before one does not hide it
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::ContainsArabic(c.text), c.arabic) << c.text;
 }
 
 }  // namespace
