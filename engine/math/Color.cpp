@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/AsciiCase.h"
+
 namespace engine {
 namespace {
 
@@ -10,16 +12,6 @@ int HexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != b[i]) return false;
-    }
-    return true;
 }
 
 struct NamedColor {
@@ -75,7 +67,7 @@ bool ParseHtmlColor(std::string_view text, Color& out) {
         return true;
     }
     for (const NamedColor& named : NAMED_COLORS) {
-        if (EqualsIgnoreCase(text, named.name)) {
+        if (EqualsIgnoringAsciiCase(text, named.name)) {
             out = named.color;
             return true;
         }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/content/Asset.h"
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "packages/localization/RtlFixer.h"
@@ -40,15 +41,6 @@ State& S() {
 const std::string& EmptyString() {
     static const std::string empty;
     return empty;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 bool IsParameterChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
@@ -222,7 +214,7 @@ bool LocalizationManager::IsRight2Left() {
 
 bool LocalizationManager::IsRightToLeftLanguage(std::string_view name) {
     for (const std::string_view rtl : RIGHT_TO_LEFT_LANGUAGES)
-        if (SameIgnoringCase(name, rtl)) return true;
+        if (engine::EqualsIgnoringAsciiCase(name, rtl)) return true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "packages/richtext/RichTextParser.h"
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Utf8.h"
 #include "engine/math/Color.h"
 
@@ -24,16 +25,6 @@ struct TagAction {
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -149,13 +140,13 @@ std::optional<TagAction> ReadTag(std::string_view content, const StyleState& sta
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? content.substr(equals + 1) : std::string_view();
 
-    if (EqualsIgnoringCase(name, "color")) {
+    if (engine::EqualsIgnoringAsciiCase(name, "color")) {
         action.kind = TagKind::Color;
-    } else if (EqualsIgnoringCase(name, "size")) {
+    } else if (engine::EqualsIgnoringAsciiCase(name, "size")) {
         action.kind = TagKind::Size;
-    } else if (EqualsIgnoringCase(name, "b")) {
+    } else if (engine::EqualsIgnoringAsciiCase(name, "b")) {
         action.kind = TagKind::Bold;
-    } else if (EqualsIgnoringCase(name, "i")) {
+    } else if (engine::EqualsIgnoringAsciiCase(name, "i")) {
         action.kind = TagKind::Italic;
     } else {
         problem = "unknown tag";

@@ -18,6 +18,8 @@ struct Golden {
     const char* name;
     const char* input;
     const char* expected;
+    bool showTashkeel = true;
+    bool useHinduNumbers = false;
 };
 
 void PrintTo(const Golden& golden, std::ostream* os) { *os << golden.name; }
@@ -55,17 +57,16 @@ const Golden GOLDENS[] = {
     {"RlmDropped", "\u200Fلا", "\uFEFB"},
 };
 
-}  // namespace
-
 class RtlFixerGolden : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(RtlFixerGolden, MatchesHandShapedText) {
     const Golden& golden = GetParam();
-    EXPECT_EQ(RtlFixer::Fix(golden.input), golden.expected);
+    EXPECT_EQ(RtlFixer::Fix(golden.input, golden.showTashkeel, golden.useHinduNumbers), golden.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arabic, RtlFixerGolden, ::testing::ValuesIn(GOLDENS),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string GoldenName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Arabic, RtlFixerGolden, ::testing::ValuesIn(GOLDENS), GoldenName);
 
 TEST(RtlFixer, TextWithoutArabicLettersKeepsItsOrder) {
     for (const char* text : {"", "Play", "Score: 2026 (x3)", "\u0663 \u064E", "<b>Play</b> (x2)"}) {
@@ -73,30 +74,22 @@ TEST(RtlFixer, TextWithoutArabicLettersKeepsItsOrder) {
     }
 }
 
-// Fix(input, showTashkeel = false, useHinduNumbers = true), the options of the game's number
-// pieces and count lines.
+// With the options of the game's number pieces and count lines: diacritics dropped, digits
+// Arabic-Indic.
 const Golden DIGITS[] = {
-    {"DigitsOnly", "12", "\u0661\u0662"},
-    {"DigitsAmongLatin", "Score: 2026 (x3)", "Score: \u0662\u0660\u0662\u0666 (x\u0663)"},
-    {"DigitsInsideATagStay", "<size=40>12</size>", "<size=40>\u0661\u0662</size>"},
+    {"DigitsOnly", "12", "\u0661\u0662", false, true},
+    {"DigitsAmongLatin", "Score: 2026 (x3)", "Score: \u0662\u0660\u0662\u0666 (x\u0663)", false, true},
+    {"DigitsInsideATagStay", "<size=40>12</size>", "<size=40>\u0661\u0662</size>", false, true},
     // same forms as the SentenceWithNumber golden, with U+0663 for "3"
-    {"Mixed", "لديك 3 أرواح", "\uFEA1\uFE8D\uFEED\uFEAD\uFE83 \u0663 \uFEDA\uFEF3\uFEAA\uFEDF"},
+    {"Mixed", "لديك 3 أرواح", "\uFEA1\uFE8D\uFEED\uFEAD\uFE83 \u0663 \uFEDA\uFEF3\uFEAA\uFEDF", false, true},
     // the Arabic-Indic digits of a multi-digit number still read left to right
-    {"MultiDigit", "عام 2026", "\u0662\u0660\u0662\u0666 \uFEE1\uFE8E\uFECB"},
+    {"MultiDigit", "عام 2026", "\u0662\u0660\u0662\u0666 \uFEE1\uFE8E\uFECB", false, true},
     // a line of only numbers in an Arabic text reads right to left like the line above it
-    {"NumberOnlyLine", "مرحبا\n10 - 20", "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\n\u0662\u0660 - \u0661\u0660"},
-    {"NumberOnlyFirstLine", "3 / 4\r\nمرحبا", "\u0664 / \u0663\r\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+    {"NumberOnlyLine", "مرحبا\n10 - 20", "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\n\u0662\u0660 - \u0661\u0660", false, true},
+    {"NumberOnlyFirstLine", "3 / 4\r\nمرحبا", "\u0664 / \u0663\r\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3", false, true},
 };
 
-class RtlFixerDigits : public ::testing::TestWithParam<Golden> {};
-
-TEST_P(RtlFixerDigits, BecomeArabicIndic) {
-    const Golden& golden = GetParam();
-    EXPECT_EQ(RtlFixer::Fix(golden.input, false, true), golden.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Arabic, RtlFixerDigits, ::testing::ValuesIn(DIGITS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Digits, RtlFixerGolden, ::testing::ValuesIn(DIGITS), GoldenName);
 
 TEST(RtlFixer, NumberOnlyLineOfAnArabicTextReadsRightToLeftWithoutTheDigitsOption) {
     EXPECT_EQ(RtlFixer::Fix("مرحبا\n10 - 20"), "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\n20 - 10");
@@ -121,15 +114,7 @@ const Golden TAGS[] = {
     {"UnknownTagIsText", "<u>لا</u>", "<u/>\uFEFB<u>"},
 };
 
-class RtlFixerTags : public ::testing::TestWithParam<Golden> {};
-
-TEST_P(RtlFixerTags, KeepTheirPlace) {
-    const Golden& golden = GetParam();
-    EXPECT_EQ(RtlFixer::Fix(golden.input), golden.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Arabic, RtlFixerTags, ::testing::ValuesIn(TAGS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tags, RtlFixerGolden, ::testing::ValuesIn(TAGS), GoldenName);
 
 TEST(RtlFixer, LamAlefLigatureHoldsEveryDiacriticWrittenBetweenThem) {
     // The mark follows the ligature, where a zero-width mark glyph lands on it.
@@ -198,3 +183,5 @@ TEST(RtlFixer, ScratchVariantMatchesAcrossReuse) {
     EXPECT_EQ(fixer.FixInto("Play"), "Play");
     EXPECT_EQ(fixer.FixInto(longLine, false, true), RtlFixer::Fix(longLine, false, true));
 }
+
+}  // namespace

@@ -8,20 +8,6 @@
 namespace richtext {
 namespace {
 
-// What a reader sees: each run's text and style, in order.
-std::string Runs(const ParsedText& parsed) {
-    std::string out;
-    for (const TextRun& run : parsed.runs) {
-        out += "[" + run.text;
-        if (run.hasColor) out += " c" + std::to_string(static_cast<int>(run.color.r * 255.0f + 0.5f));
-        if (run.hasSize) out += " s" + std::to_string(static_cast<int>(run.size));
-        if (run.bold) out += " b";
-        if (run.italic) out += " i";
-        out += "]";
-    }
-    return out;
-}
-
 TEST(MarkupStyles, MirrorKeepsEveryTagAroundTheCharactersItEnclosed) {
     struct Case {
         const char* markup;
@@ -57,7 +43,12 @@ TEST(MarkupStyles, MirroredMarkupShownMirroredReadsAsTheOriginal) {
         SCOPED_TRACE(markup);
         ParsedText shown = Parse(MirrorMarkup(markup), RunColor{}, 20.0f);
         ReverseForRightToLeft(shown);
-        EXPECT_EQ(Runs(shown), Runs(Parse(markup, RunColor{}, 20.0f)));
+        const ParsedText original = Parse(markup, RunColor{}, 20.0f);
+        ASSERT_EQ(shown.runs.size(), original.runs.size()) << shown.plainText;
+        for (size_t i = 0; i < shown.runs.size(); ++i) {
+            EXPECT_EQ(shown.runs[i].text, original.runs[i].text) << "run " << i;
+            EXPECT_TRUE(shown.runs[i].SameStyle(original.runs[i])) << "run " << i;
+        }
     }
 }
 
