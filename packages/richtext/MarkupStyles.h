@@ -32,9 +32,6 @@ public:
     // tags opened here are all closed again at the end.
     void Join(const uint32_t* codepoints, const uint32_t* styles, size_t count, std::string& out) const;
 
-    // Whether the last Split found any tag; without one Join only encodes.
-    bool HasTags() const { return !_tags.empty(); }
-
 private:
     struct OpenTag {
         size_t textBegin;  // the tag as written, in _tagText

@@ -59,6 +59,8 @@ TEST_F(LocalizationManagerTest, LanguagesComeFromTheHeader) {
     EXPECT_EQ(LocalizationManager::GetAllLanguages(), (std::vector<std::string>{"English", "Arabic"}));
     EXPECT_EQ(LocalizationManager::GetAllLanguages(false), (std::vector<std::string>{"English", "Arabic", "French"}));
     EXPECT_EQ(LocalizationManager::GetLanguageIndex("Arabic"), 1);
+    EXPECT_TRUE(LocalizationManager::HasLanguage("French"));
+    EXPECT_FALSE(LocalizationManager::HasLanguage("Elvish"));
     EXPECT_EQ(LocalizationManager::GetLanguageIndex("French"), 2);
 
     // A disabled language is not offered until enabled.
@@ -146,6 +148,8 @@ TEST_F(LocalizationManagerTest, EnglishIsNeitherFixedNorWrapped) {
     LocalizationManager::SetParameter("count", "4");
     EXPECT_EQ(LocalizationManager::GetTranslation("Cured", true, 0, true, true), "4 cured");
     EXPECT_EQ(LocalizationManager::ApplyParameters("{count} of {total} {} {count"), "4 of {total} {} {count");
+    LocalizationManager::ClearParameters();
+    EXPECT_EQ(LocalizationManager::ApplyParameters("{count} cured"), "{count} cured");
 }
 
 TEST(LocalizationWrapLines, BreaksAtSpacesKeepingWordsWhole) {

@@ -98,6 +98,7 @@ TEST_F(LocalizeTest, RightToLeftRichTextShowsTheFixedOrder) {
     LocalizationManager::SetCurrentLanguage("Arabic");
     // The component mirrors what it is given, so what it shows is the fixer's display order.
     EXPECT_EQ(rich->Parsed().plainText, RTLFixer::Fix("العب"));
+    EXPECT_EQ(localize->Translation(), rich->text);
 
     rich->isRightToLeftText = false;
     localize->OnLocalize();

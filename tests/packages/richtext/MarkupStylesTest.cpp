@@ -57,7 +57,6 @@ TEST(MarkupStyles, CharactersKeepTheirStyleWhereverTheyMove) {
     std::vector<uint32_t> codepoints;
     std::vector<uint32_t> ids;
     EXPECT_TRUE(styles.Split("a<b>bc</b>d", codepoints, ids));
-    EXPECT_TRUE(styles.HasTags());
     ASSERT_EQ(codepoints, (std::vector<uint32_t>{'a', 'b', 'c', 'd'}));
     EXPECT_EQ(ids[0], 0u);
     EXPECT_EQ(ids[1], ids[2]);
@@ -76,7 +75,6 @@ TEST(MarkupStyles, CharactersKeepTheirStyleWhereverTheyMove) {
 
     // Damaged bytes come out as U+FFFD, and a new split forgets the old tags.
     EXPECT_FALSE(styles.Split("x\xFFy", codepoints, ids));
-    EXPECT_FALSE(styles.HasTags());
     out.clear();
     styles.Join(codepoints.data(), ids.data(), codepoints.size(), out);
     EXPECT_EQ(out, "x\uFFFDy");
