@@ -62,6 +62,18 @@ constexpr Utf8Step DecodeUtf8At(std::string_view bytes, size_t at) {
     return {value, length, true};
 }
 
+// Whether `test` holds for a codepoint of `bytes` (ill-formed sequences as U+FFFD), found without
+// decoding a copy: cheap enough to ask of every label every frame.
+template <typename Test>
+constexpr bool AnyCodepoint(std::string_view bytes, Test test) {
+    for (size_t at = 0; at < bytes.size();) {
+        const Utf8Step step = DecodeUtf8At(bytes, at);
+        if (test(step.codepoint)) return true;
+        at += step.length;
+    }
+    return false;
+}
+
 // Replaces the contents of `out` with the codepoints of `bytes`. False when any sequence had to
 // be replaced.
 bool DecodeUtf8(std::string_view bytes, std::u32string& out);

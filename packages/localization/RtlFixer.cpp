@@ -50,15 +50,6 @@ bool IsSpentControl(uint32_t cp) {
            (cp >= 0x2066 && cp <= 0x2069) || cp == FRIBIDI_CHAR_FILL;
 }
 
-bool HasArabicLetter(std::string_view text) {
-    for (size_t at = 0; at < text.size();) {
-        const engine::Utf8Step step = engine::DecodeUtf8At(text, at);
-        if (IsArabicLetter(step.codepoint)) return true;
-        at += step.length;
-    }
-    return false;
-}
-
 // Combining marks of the Arabic blocks: harakat, shadda, sukun, tanwin and the rest.
 bool IsArabicMark(uint32_t cp) { return InArabicBlocks(cp) && fribidi_get_bidi_type(cp) == FRIBIDI_TYPE_NSM; }
 
@@ -82,7 +73,7 @@ std::string RtlFixer::Fix(std::string_view utf8Text, bool showTashkeel, bool use
 
 std::string_view RtlFixer::FixInto(std::string_view utf8Text, bool showTashkeel, bool useHinduNumbers) {
     _out.clear();
-    const bool arabic = HasArabicLetter(utf8Text);
+    const bool arabic = engine::AnyCodepoint(utf8Text, IsArabicLetter);
     if (!arabic && !useHinduNumbers) {
         engine::AppendValidUtf8(_out, utf8Text);
         return _out;

@@ -18,15 +18,7 @@ bool IsBreakSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000;
 
 }  // namespace
 
-bool ContainsArabic(std::string_view utf8) {
-    // Asked for every plain label every frame, so it walks the bytes instead of decoding a copy.
-    for (size_t at = 0; at < utf8.size();) {
-        const engine::Utf8Step step = engine::DecodeUtf8At(utf8, at);
-        if (IsArabicCodepoint(step.codepoint)) return true;
-        at += step.length;
-    }
-    return false;
-}
+bool ContainsArabic(std::string_view utf8) { return engine::AnyCodepoint(utf8, IsArabicCodepoint); }
 
 float TextLayout::Width(size_t begin, size_t end) const {
     float w = 0;
