@@ -13,6 +13,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 
@@ -805,12 +806,8 @@ private:
         if (_end - _p < 4) return -1;
         long value = 0;
         for (int i = 0; i < 4; ++i) {
-            char h = _p[i];
-            int d;
-            if (h >= '0' && h <= '9') d = h - '0';
-            else if (h >= 'a' && h <= 'f') d = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F') d = h - 'A' + 10;
-            else return -1;
+            const int d = HexDigitValue(_p[i]);
+            if (d < 0) return -1;
             value = value * 16 + d;
         }
         return value;

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -102,13 +103,6 @@ void AppendToken(std::string& out, std::string_view text) {
     }
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool DecodeToken(std::string_view token, std::string& out, std::string& why) {
     out.clear();
     if (token == EMPTY_TOKEN) return true;
@@ -130,8 +124,8 @@ bool DecodeToken(std::string_view token, std::string& out, std::string& why) {
                 case 't': out += '\t'; break;
                 case 'r': out += '\r'; break;
                 case 'x': {
-                    const int high = i + 2 < token.size() ? HexValue(token[i + 2]) : -1;
-                    const int low = i + 3 < token.size() ? HexValue(token[i + 3]) : -1;
+                    const int high = i + 2 < token.size() ? HexDigitValue(token[i + 2]) : -1;
+                    const int low = i + 3 < token.size() ? HexDigitValue(token[i + 3]) : -1;
                     if (high < 0 || low < 0) {
                         why = "\\x escape without two hex digits";
                         return false;

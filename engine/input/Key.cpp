@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/AsciiCase.h"
+#include "engine/core/AsciiText.h"
 
 namespace engine {
 namespace {

@@ -2,17 +2,10 @@
 
 #include <array>
 
-#include "engine/core/AsciiCase.h"
+#include "engine/core/AsciiText.h"
 
 namespace engine {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 struct NamedColor {
     std::string_view name;  // lower case
@@ -59,7 +52,7 @@ bool ParseHtmlColor(std::string_view text, Color& out) {
         if (hex.size() != 6 && hex.size() != 8) return false;
         uint8_t bytes[4] = {0, 0, 0, 255};
         for (size_t i = 0; i < hex.size(); i += 2) {
-            const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+            const int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
             if (hi < 0 || lo < 0) return false;
             bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
         }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/content/Asset.h"
-#include "engine/core/AsciiCase.h"
+#include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "packages/localization/RtlFixer.h"

@@ -1,6 +1,6 @@
 #include "packages/richtext/RichTextParser.h"
 
-#include "engine/core/AsciiCase.h"
+#include "engine/core/AsciiText.h"
 #include "engine/core/Utf8.h"
 #include "engine/math/Color.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/AsciiCase.h"
+#include "engine/core/AsciiText.h"
 
 namespace richtext {
 
