@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMix.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/math/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,13 +27,11 @@ struct ChannelGains {
     bool Silent() const { return ll == 0.0f && lr == 0.0f && rl == 0.0f && rr == 0.0f; }
 };
 
-float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }  // NaN -> 0
-
 ChannelGains ComputeGains(const AudioVoice& voice, const AudioMixer* mixer, const Listener& listener, int channels) {
     float gain = voice.volume > 0.0f ? voice.volume : 0.0f;
     if (mixer && voice.group >= 0) gain *= mixer->GroupGainLinear(voice.group);
 
-    const float blend = Clamp01(voice.spatialBlend);
+    const float blend = MathUtil::Clamp01(voice.spatialBlend);
     float left3d = 1.0f;
     float right3d = 1.0f;
     if (blend > 0.0f) {

@@ -13,7 +13,9 @@
 #include <new>
 #include <unordered_set>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -87,49 +89,11 @@ const char* SkipSpaces(const char* p, const char* end) {
 // Length of the well-formed UTF-8 sequence at p (a lead byte >= 0x80), or 0 when it is not
 // one: stray continuation bytes, overlong forms, surrogates and values past U+10FFFF.
 int Utf8SequenceLength(const char* p, const char* end) {
-    auto byte = [&](int i) -> unsigned { return p + i < end ? static_cast<unsigned char>(p[i]) : 0u; };
-    auto cont = [&](int i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-        unsigned b = byte(i);
-        return p + i < end && b >= lo && b <= hi;
-    };
-    unsigned lead = byte(0);
-    if (lead >= 0xC2 && lead <= 0xDF) return cont(1) ? 2 : 0;
-    if (lead == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
-    if (lead == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-    if (lead >= 0xE1 && lead <= 0xEF) return cont(1) && cont(2) ? 3 : 0;
-    if (lead == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    if (lead >= 0xF1 && lead <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
-    if (lead == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-    return 0;
+    const Utf8Step step = DecodeUtf8At(std::string_view(p, static_cast<size_t>(end - p)), 0);
+    return step.valid ? static_cast<int>(step.length) : 0;
 }
 
-uint32_t DecodeUtf8(const char* p, int length) {
-    auto b = [&](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(p[i])); };
-    switch (length) {
-        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-        case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-        default: return b(0);
-    }
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+uint32_t DecodeUtf8(const char* p, int length) { return DecodeUtf8At(std::string_view(p, static_cast<size_t>(length)), 0).codepoint; }
 
 std::string CodePointName(uint32_t cp) {
     char buf[16];
@@ -842,12 +806,8 @@ private:
         if (_end - _p < 4) return -1;
         long value = 0;
         for (int i = 0; i < 4; ++i) {
-            char h = _p[i];
-            int d;
-            if (h >= '0' && h <= '9') d = h - '0';
-            else if (h >= 'a' && h <= 'f') d = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F') d = h - 'A' + 10;
-            else return -1;
+            const int d = HexDigitValue(_p[i]);
+            if (d < 0) return -1;
             value = value * 16 + d;
         }
         return value;

@@ -141,7 +141,7 @@ JsonValue FieldCodec<Quaternion>::Write(const Quaternion& q) {
 
 void FieldCodec<Color>::Read(Color& out, const JsonValue& v, LoadContext& ctx) {
     if (v.IsString()) {
-        if (!ParseHtmlColor(v.AsString(), out)) ctx.Fail(v, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!ParseHtmlColor(v.AsString(), out)) ctx.Fail(v, "expected a colour like \"#RRGGBB\", \"#RRGGBBAA\" or a name such as \"red\"");
         return;
     }
     if (!v.IsArray() || (v.Size() != 3 && v.Size() != 4)) ctx.Fail(v, "expected a colour \"#RRGGBB\" or [r, g, b, a]");

@@ -12,8 +12,10 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 // File layout, one record per line, every line ending in '\n':
 //
@@ -61,31 +63,8 @@ std::string ErrnoText(int err) { return std::system_category().message(err); }
 
 // Length of the valid UTF-8 sequence that starts at text[i], or 0 when none does.
 size_t Utf8Length(std::string_view text, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) return 1;
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // UTF-16 surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    }
-    return length;
+    const Utf8Step step = DecodeUtf8At(text, i);
+    return step.valid ? step.length : 0;
 }
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -124,13 +103,6 @@ void AppendToken(std::string& out, std::string_view text) {
     }
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool DecodeToken(std::string_view token, std::string& out, std::string& why) {
     out.clear();
     if (token == EMPTY_TOKEN) return true;
@@ -152,8 +124,8 @@ bool DecodeToken(std::string_view token, std::string& out, std::string& why) {
                 case 't': out += '\t'; break;
                 case 'r': out += '\r'; break;
                 case 'x': {
-                    const int high = i + 2 < token.size() ? HexValue(token[i + 2]) : -1;
-                    const int low = i + 3 < token.size() ? HexValue(token[i + 3]) : -1;
+                    const int high = i + 2 < token.size() ? HexDigitValue(token[i + 2]) : -1;
+                    const int low = i + 3 < token.size() ? HexDigitValue(token[i + 3]) : -1;
                     if (high < 0 || low < 0) {
                         why = "\\x escape without two hex digits";
                         return false;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "engine/core/Time.h"
+#include "engine/math/MathUtil.h"
 
 namespace engine {
 namespace {
@@ -179,8 +180,6 @@ void Apply(DeviceState& s, const Event& event) {
         event);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
 }  // namespace
 
 bool RumbleRequest::IsActive(double now) const {
@@ -306,7 +305,7 @@ float InputDevices::GetJoystickAxis(int id, GamepadAxis axis) {
 bool InputDevices::SetJoystickRumble(int id, float lowFrequency, float highFrequency, float duration) {
     JoystickDevice* pad = FindJoystick(id);
     if (!pad || !pad->canRumble) return false;
-    pad->rumble = RumbleRequest{Clamp01(lowFrequency), Clamp01(highFrequency), duration, Time::RealTimeSinceStart()};
+    pad->rumble = RumbleRequest{MathUtil::Clamp01(lowFrequency), MathUtil::Clamp01(highFrequency), duration, Time::RealTimeSinceStart()};
     pad->rumbleChanged = true;
     return true;
 }

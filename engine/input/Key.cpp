@@ -1,7 +1,8 @@
 #include "engine/input/Key.h"
 
 #include <array>
-#include <cctype>
+
+#include "engine/core/AsciiText.h"
 
 namespace engine {
 namespace {
@@ -18,14 +19,6 @@ constexpr std::array<std::string_view, KEY_COUNT> KEY_NAMES = {
     "PageUp", "PageDown", "Home", "End", "Insert", "Delete",
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view KeyName(Key key) {
@@ -35,7 +28,7 @@ std::string_view KeyName(Key key) {
 
 std::optional<Key> ParseKey(std::string_view name) {
     for (size_t i = 0; i < KEY_COUNT; ++i) {
-        if (SameIgnoringCase(KEY_NAMES[i], name)) return static_cast<Key>(i);
+        if (EqualsIgnoringAsciiCase(KEY_NAMES[i], name)) return static_cast<Key>(i);
     }
     return std::nullopt;
 }

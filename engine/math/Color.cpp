@@ -2,32 +2,19 @@
 
 #include <array>
 
+#include "engine/core/AsciiText.h"
+
 namespace engine {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != b[i]) return false;
-    }
-    return true;
-}
 
 struct NamedColor {
     std::string_view name;  // lower case
     Color color;
 };
 
-constexpr std::array<NamedColor, 11> NAMED_COLORS{{
+// The one list of colour names: content fields, textures and rich-text tags all read colours
+// through ParseHtmlColor, so a name a designer may write in one place works in every other.
+constexpr std::array<NamedColor, 13> NAMED_COLORS{{
     {"red", Color::Red()},
     {"green", Color::Green()},
     {"blue", Color::Blue()},
@@ -38,6 +25,8 @@ constexpr std::array<NamedColor, 11> NAMED_COLORS{{
     {"magenta", Color::Magenta()},
     {"gray", Color::Gray()},
     {"grey", Color::Gray()},
+    {"orange", Color(1.0f, 0.5f, 0.0f)},
+    {"purple", Color(0.5f, 0.0f, 0.5f)},
     {"clear", Color::Clear()},
 }};
 
@@ -63,7 +52,7 @@ bool ParseHtmlColor(std::string_view text, Color& out) {
         if (hex.size() != 6 && hex.size() != 8) return false;
         uint8_t bytes[4] = {0, 0, 0, 255};
         for (size_t i = 0; i < hex.size(); i += 2) {
-            const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+            const int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
             if (hi < 0 || lo < 0) return false;
             bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
         }
@@ -71,7 +60,7 @@ bool ParseHtmlColor(std::string_view text, Color& out) {
         return true;
     }
     for (const NamedColor& named : NAMED_COLORS) {
-        if (EqualsIgnoreCase(text, named.name)) {
+        if (EqualsIgnoringAsciiCase(text, named.name)) {
             out = named.color;
             return true;
         }

@@ -75,8 +75,8 @@ constexpr Color::Color(const Color32& c)
     : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
 // Reads "#RRGGBB", "#RRGGBBAA" (hex digits in either case) or a colour name: red, green,
-// blue, white, black, yellow, cyan, magenta, gray/grey, clear (any case). Returns false and
-// leaves out untouched for anything else, including surrounding spaces.
+// blue, white, black, yellow, cyan, magenta, gray/grey, orange, purple, clear (any case).
+// Returns false and leaves out untouched for anything else, including surrounding spaces.
 bool ParseHtmlColor(std::string_view text, Color& out);
 // "RRGGBB" / "RRGGBBAA" in upper-case hex, without '#'; channels clamped to 0..1.
 std::string ToHtmlRGB(const Color& color);

@@ -32,7 +32,9 @@ constexpr float Clamp(V v, L lo, H hi) {
     return Clamp(static_cast<float>(v), static_cast<float>(lo), static_cast<float>(hi));
 }
 
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+// NaN gives 0: what is clamped to 0..1 is a weight, a gain or a colour channel, and a NaN one
+// would spread through every sum it enters.
+constexpr float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }

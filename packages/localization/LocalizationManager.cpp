@@ -1,14 +1,18 @@
 #include "packages/localization/LocalizationManager.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
 #include "engine/content/Asset.h"
+#include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "packages/localization/RtlFixer.h"
 #include "packages/localization/TermTable.h"
-#include "packages/richtext/Utf8.h"
+#include "packages/richtext/RichTextParser.h"
 
 namespace localization {
 
@@ -39,15 +43,6 @@ const std::string& EmptyString() {
     return empty;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool IsParameterChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
 // Arabic diacritics and Quranic marks sit on the letter before them and take no room on a line.
@@ -55,13 +50,44 @@ bool TakesNoRoom(char32_t c) {
     return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED);
 }
 
-size_t DisplayWidth(std::string_view text, std::u32string& scratch) {
-    richtext::DecodeUtf8(text, scratch);
-    size_t width = 0;
-    for (const char32_t c : scratch)
-        if (!TakesNoRoom(c)) ++width;
-    return width;
-}
+// The rich text's style tags of a text being wrapped: they take no room on a line, and a space
+// inside one ("<color= red>") is no place to break.
+class TagRanges {
+public:
+    explicit TagRanges(std::string_view text) { richtext::FindTags(text, _tags); }
+
+    // The end of the tag that holds byte `at`, or `at` when no tag does.
+    size_t SkipTag(size_t at) const {
+        const auto after = std::upper_bound(_tags.begin(), _tags.end(), at, [](size_t p, const richtext::MarkupTag& t) { return p < t.begin; });
+        if (after == _tags.begin()) return at;
+        const richtext::MarkupTag& tag = *std::prev(after);
+        return at < tag.end ? tag.end : at;
+    }
+
+    // The first space at or after `from` that is not inside a tag, or npos.
+    size_t NextBreak(std::string_view text, size_t from) const {
+        for (size_t at = text.find(' ', from); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+            const size_t skipped = SkipTag(at);
+            if (skipped == at) return at;
+            at = skipped - 1;
+        }
+        return std::string_view::npos;
+    }
+
+    // Characters of text[begin, end) that take room on a line.
+    size_t Width(std::string_view text, size_t begin, size_t end) const {
+        size_t width = 0;
+        for (size_t at = SkipTag(begin); at < end; at = SkipTag(at)) {
+            const engine::Utf8Step step = engine::DecodeUtf8At(text.substr(0, end), at);
+            if (!TakesNoRoom(step.codepoint)) ++width;
+            at += step.length;
+        }
+        return width;
+    }
+
+private:
+    std::vector<richtext::MarkupTag> _tags;
+};
 
 std::string KnownLanguageNames() {
     std::string names;
@@ -188,7 +214,7 @@ bool LocalizationManager::IsRight2Left() {
 
 bool LocalizationManager::IsRightToLeftLanguage(std::string_view name) {
     for (const std::string_view rtl : RIGHT_TO_LEFT_LANGUAGES)
-        if (SameIgnoringCase(name, rtl)) return true;
+        if (engine::EqualsIgnoringAsciiCase(name, rtl)) return true;
     return false;
 }
 
@@ -311,7 +337,7 @@ std::string LocalizationManager::ApplyParameters(std::string_view text) {
 std::string LocalizationManager::WrapLines(std::string_view text, int maxCharacters) {
     if (maxCharacters <= 0) return std::string(text);
     const size_t limit = static_cast<size_t>(maxCharacters);
-    std::u32string scratch;
+    const TagRanges tags(text);
     std::string out;
     out.reserve(text.size() + text.size() / limit + 1);
     size_t lineStart = 0;
@@ -319,18 +345,17 @@ std::string LocalizationManager::WrapLines(std::string_view text, int maxCharact
         size_t lineEnd = text.find('\n', lineStart);
         const bool last = lineEnd == std::string_view::npos;
         if (last) lineEnd = text.size();
-        std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        const bool crlf = !line.empty() && line.back() == '\r';
-        if (crlf) line.remove_suffix(1);
+        const bool crlf = lineEnd > lineStart && text[lineEnd - 1] == '\r';
+        const size_t contentEnd = crlf ? lineEnd - 1 : lineEnd;
 
         size_t width = 0;
         bool lineEmpty = true;
-        size_t wordStart = 0;
-        while (wordStart <= line.size()) {
-            size_t wordEnd = line.find(' ', wordStart);
-            if (wordEnd == std::string_view::npos) wordEnd = line.size();
-            const std::string_view word = line.substr(wordStart, wordEnd - wordStart);
-            const size_t wordWidth = DisplayWidth(word, scratch);
+        size_t wordStart = lineStart;
+        while (wordStart <= contentEnd) {
+            size_t wordEnd = tags.NextBreak(text, wordStart);
+            if (wordEnd == std::string_view::npos || wordEnd > contentEnd) wordEnd = contentEnd;
+            const std::string_view word = text.substr(wordStart, wordEnd - wordStart);
+            const size_t wordWidth = tags.Width(text, wordStart, wordEnd);
             if (lineEmpty) {
                 out += word;
                 width = wordWidth;

@@ -38,7 +38,6 @@ public:
     // (the text component holds the new text by then). Designers may bind calls too.
     engine::Callbacks<> onLocalize;
 
-    const std::string& Term() const { return term; }
     // Shows the new term at once (when active; otherwise as soon as it is enabled).
     void SetTerm(const std::string& newTerm);
 

@@ -2,8 +2,13 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <numeric>
 #include <type_traits>
+
+#include "engine/core/Utf8.h"
 
 namespace localization {
 
@@ -16,106 +21,14 @@ static_assert(std::is_same_v<FriBidiStrIndex, int>);
 
 namespace {
 
-constexpr uint32_t REPLACEMENT_CHAR = 0xFFFD;
-
-// Decodes one codepoint at text[pos] and advances pos. A broken sequence yields U+FFFD
-// and consumes its longest valid-looking prefix (at least one byte), which is the
-// replacement Unicode recommends, so one damaged character gives one U+FFFD.
-uint32_t DecodeUtf8(std::string_view text, size_t& pos, bool& valid) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    int length = 0;
-    uint32_t cp = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-    } else {
-        ++pos;
-        valid = false;
-        return REPLACEMENT_CHAR;
-    }
-    size_t next = pos + 1;
-    for (int i = 1; i < length; ++i, ++next) {
-        if (next >= text.size()) {
-            pos = next;
-            valid = false;
-            return REPLACEMENT_CHAR;
-        }
-        const unsigned char c = byte(next);
-        if (c < low || c > high) {
-            pos = next;
-            valid = false;
-            return REPLACEMENT_CHAR;
-        }
-        low = 0x80;
-        high = 0xBF;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    pos = next;
-    return cp;
-}
-
-// Writes cp at dest (room for 4 bytes) and returns the end. Lines are encoded into a
-// buffer sized for the worst case first, which keeps this off the string's growth path.
-char* EncodeUtf8(char* dest, uint32_t cp) {
-    if (cp < 0x80) {
-        *dest++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *dest++ = static_cast<char>(0xC0 | (cp >> 6));
-        *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *dest++ = static_cast<char>(0xE0 | (cp >> 12));
-        *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *dest++ = static_cast<char>(0xF0 | (cp >> 18));
-        *dest++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return dest;
-}
-
-// Appends the codepoints for which keep(index) holds.
-template <typename Keep>
-void AppendUtf8(std::string& out, const std::vector<uint32_t>& chars, Keep keep) {
-    const size_t start = out.size();
-    out.resize(start + chars.size() * 4);
-    char* dest = out.data() + start;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        if (keep(i)) dest = EncodeUtf8(dest, chars[i]);
-    }
-    out.resize(static_cast<size_t>(dest - out.data()));
-}
-
-void AppendUtf8(std::string& out, const std::vector<uint32_t>& chars) {
-    AppendUtf8(out, chars, [](size_t) { return true; });
-}
-
 bool InArabicBlocks(uint32_t cp) {
     return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
            (cp >= 0x08A0 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
            (cp >= 0xFE70 && cp <= 0xFEFE);
 }
 
-// Only real letters decide that a line is Arabic: a stray Arabic-Indic digit or a lone
-// diacritic in an English line must not flip it around.
+// Only real letters decide that a text is Arabic: a stray Arabic-Indic digit or a lone
+// diacritic in an English text must not flip it around.
 bool IsArabicLetter(uint32_t cp) {
     return InArabicBlocks(cp) && fribidi_get_bidi_type(cp) == FRIBIDI_TYPE_AL;
 }
@@ -137,6 +50,20 @@ bool IsSpentControl(uint32_t cp) {
            (cp >= 0x2066 && cp <= 0x2069) || cp == FRIBIDI_CHAR_FILL;
 }
 
+// Combining marks of the Arabic blocks: harakat, shadda, sukun, tanwin and the rest.
+bool IsArabicMark(uint32_t cp) { return InArabicBlocks(cp) && fribidi_get_bidi_type(cp) == FRIBIDI_TYPE_NSM; }
+
+// The four alefs that make a ligature with a lam before them.
+bool JoinsLamInLigature(uint32_t cp) { return cp == 0x0622 || cp == 0x0623 || cp == 0x0625 || cp == 0x0627; }
+
+constexpr uint32_t LAM = 0x0644;
+
+void ToArabicIndicDigits(std::vector<uint32_t>& chars) {
+    for (uint32_t& cp : chars) {
+        if (cp >= '0' && cp <= '9') cp = 0x0660 + (cp - '0');
+    }
+}
+
 }  // namespace
 
 std::string RtlFixer::Fix(std::string_view utf8Text, bool showTashkeel, bool useHinduNumbers) {
@@ -146,69 +73,82 @@ std::string RtlFixer::Fix(std::string_view utf8Text, bool showTashkeel, bool use
 
 std::string_view RtlFixer::FixInto(std::string_view utf8Text, bool showTashkeel, bool useHinduNumbers) {
     _out.clear();
-    size_t start = 0;
-    while (start <= utf8Text.size()) {
+    const bool arabic = engine::AnyCodepoint(utf8Text, IsArabicLetter);
+    if (!arabic && !useHinduNumbers) {
+        engine::AppendValidUtf8(_out, utf8Text);
+        return _out;
+    }
+    _markup.Split(utf8Text, _text, _textStyles);
+    if (!arabic) {
+        ToArabicIndicDigits(_text);
+        _markup.Join(_text.data(), _textStyles.data(), _text.size(), _out);
+        return _out;
+    }
+    const size_t count = _text.size();
+    for (size_t start = 0;;) {
         size_t end = start;
-        while (end < utf8Text.size() && utf8Text[end] != '\n' && utf8Text[end] != '\r') ++end;
-        if (end == utf8Text.size()) {
-            FixLine(utf8Text.substr(start), showTashkeel, useHinduNumbers);
-            break;
-        }
-        FixLine(utf8Text.substr(start, end - start), showTashkeel, useHinduNumbers);
-        size_t breakLength = (utf8Text[end] == '\r' && end + 1 < utf8Text.size() && utf8Text[end + 1] == '\n') ? 2 : 1;
-        _out.append(utf8Text.substr(end, breakLength));
+        while (end < count && _text[end] != '\n' && _text[end] != '\r') ++end;
+        FixLine(start, end, showTashkeel, useHinduNumbers);
+        if (end == count) break;
+        const size_t breakLength = (_text[end] == '\r' && end + 1 < count && _text[end + 1] == '\n') ? 2 : 1;
+        for (size_t i = end; i < end + breakLength; ++i) _out += static_cast<char>(_text[i]);
         start = end + breakLength;
     }
     return _out;
 }
 
-void RtlFixer::FixLine(std::string_view line, bool showTashkeel, bool useHinduNumbers) {
-    _chars.clear();
-    bool valid = true;
-    bool hasArabic = false;
-    for (size_t pos = 0; pos < line.size();) {
-        const uint32_t cp = DecodeUtf8(line, pos, valid);
-        hasArabic = hasArabic || IsArabicLetter(cp);
-        if (!showTashkeel && IsTashkeel(cp)) continue;
-        _chars.push_back(cp);
+// A diacritic on the lam sits between lam and alef in the text, and FriBiDi only makes the
+// ligature from a lam and an alef that stand side by side. The marks move behind the alef,
+// where they follow the ligature glyph once the line is reordered.
+void RtlFixer::KeepLamAlefTogether() {
+    for (size_t i = 0; i + 1 < _chars.size(); ++i) {
+        if (_chars[i] != LAM) continue;
+        size_t alef = i + 1;
+        while (alef < _chars.size() && IsArabicMark(_chars[alef])) ++alef;
+        if (alef == i + 1 || alef == _chars.size() || !JoinsLamInLigature(_chars[alef])) continue;
+        std::rotate(_chars.begin() + static_cast<std::ptrdiff_t>(i + 1), _chars.begin() + static_cast<std::ptrdiff_t>(alef),
+                    _chars.begin() + static_cast<std::ptrdiff_t>(alef + 1));
+        std::rotate(_styles.begin() + static_cast<std::ptrdiff_t>(i + 1), _styles.begin() + static_cast<std::ptrdiff_t>(alef),
+                    _styles.begin() + static_cast<std::ptrdiff_t>(alef + 1));
+        i = alef;
     }
+}
 
-    if (!hasArabic || _chars.size() > static_cast<size_t>(INT_MAX)) {
-        if (valid) {
-            _out.append(line);
-        } else {
-            // Re-decode: the tashkeel filter above must not touch a line we pass through.
-            _chars.clear();
-            bool ignored = true;
-            for (size_t pos = 0; pos < line.size();) _chars.push_back(DecodeUtf8(line, pos, ignored));
-            AppendUtf8(_out, _chars);
-        }
+void RtlFixer::FixLine(size_t begin, size_t end, bool showTashkeel, bool useHinduNumbers) {
+    _chars.clear();
+    _styles.clear();
+    for (size_t i = begin; i < end; ++i) {
+        if (!showTashkeel && IsTashkeel(_text[i])) continue;
+        _chars.push_back(_text[i]);
+        _styles.push_back(_textStyles[i]);
+    }
+    if (_chars.size() > static_cast<size_t>(INT_MAX)) {
+        // Beyond what FriBiDi can index; such a line is no UI text, so it stays as it is.
+        _markup.Join(_chars.data(), _styles.data(), _chars.size(), _out);
         return;
     }
-
-    if (useHinduNumbers) {
-        for (uint32_t& cp : _chars) {
-            if (cp >= '0' && cp <= '9') cp = 0x0660 + (cp - '0');
-        }
-    }
+    KeepLamAlefTogether();
+    if (useHinduNumbers) ToArabicIndicDigits(_chars);
 
     const FriBidiStrIndex length = static_cast<FriBidiStrIndex>(_chars.size());
     _bidiTypes.resize(_chars.size());
     _bracketTypes.resize(_chars.size());
     _levels.resize(_chars.size());
     _joining.resize(_chars.size());
+    _map.resize(_chars.size());
+    std::iota(_map.begin(), _map.end(), 0);
 
     fribidi_get_bidi_types(_chars.data(), length, _bidiTypes.data());
     fribidi_get_bracket_types(_chars.data(), length, _bidiTypes.data(), _bracketTypes.data());
-    // A line that holds Arabic reads right to left even when it opens with a Latin word
-    // or a number, which is how our translators write UI strings.
+    // An Arabic text reads right to left even where a line opens with a Latin word or a
+    // number, which is how our translators write UI strings.
     FriBidiParType baseDirection = FRIBIDI_PAR_RTL;
     const FriBidiLevel maxLevel = fribidi_get_par_embedding_levels_ex(
         _bidiTypes.data(), _bracketTypes.data(), length, &baseDirection, _levels.data());
     if (maxLevel == 0) {
         // FriBiDi only fails when it runs out of memory; showing the logical text beats
         // showing nothing.
-        AppendUtf8(_out, _chars);
+        _markup.Join(_chars.data(), _styles.data(), _chars.size(), _out);
         return;
     }
 
@@ -219,11 +159,19 @@ void RtlFixer::FixLine(std::string_view line, bool showTashkeel, bool useHinduNu
 
     // REORDER_NSM keeps each diacritic right after its letter in visual order, where a
     // zero-advance mark glyph drawn left to right lands on the letter it belongs to.
-    // Should it fail (out of memory), the shaped line stays in logical order.
+    // Should it fail (out of memory), the shaped line stays in logical order and so does
+    // the map.
     [[maybe_unused]] const FriBidiLevel reordered =
         fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, _bidiTypes.data(), length, 0, baseDirection,
-                             _levels.data(), _chars.data(), nullptr);
-    AppendUtf8(_out, _chars, [this](size_t i) { return !IsSpentControl(_chars[i]); });
+                             _levels.data(), _chars.data(), _map.data());
+    _visual.clear();
+    _visualStyles.clear();
+    for (size_t i = 0; i < _chars.size(); ++i) {
+        if (IsSpentControl(_chars[i])) continue;
+        _visual.push_back(_chars[i]);
+        _visualStyles.push_back(_styles[static_cast<size_t>(_map[i])]);
+    }
+    _markup.Join(_visual.data(), _visualStyles.data(), _visual.size(), _out);
 }
 
 }  // namespace localization

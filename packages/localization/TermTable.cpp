@@ -2,6 +2,8 @@
 
 #include "packages/localization/Csv.h"
 
+#include "engine/core/Utf8.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -10,40 +12,6 @@ namespace localization {
 namespace {
 
 constexpr std::string_view KEY_COLUMN = "Key";
-
-bool IsValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c < 0x80) {
-            length = 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next < low || next > high) return false;
-            low = 0x80;
-            high = 0xBF;
-        }
-        i += length;
-    }
-    return true;
-}
 
 bool HasOuterSpace(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
@@ -121,7 +89,7 @@ bool TermTable::LoadFromText(std::string_view csv, const std::string& fileName, 
             return false;
         }
         for (size_t column = 0; column < columns; ++column) {
-            if (!IsValidUtf8(record.fields[column])) {
+            if (!engine::IsValidUtf8(record.fields[column])) {
                 const std::string what = column == 0 ? std::string("the key") : table._languages[column - 1];
                 error = Located(fileName, record.line, "invalid UTF-8 in " + what + " (save the file as UTF-8)");
                 return false;

@@ -7,7 +7,7 @@
 // With isRightToLeftText set, the component mirrors its text for display (for texts stored in
 // reading order that were not laid out for display beforehand). It is a plain mirror: a text
 // that mixes directions should be fixed for display first and the flag left off, or handed
-// over mirrored (as the localize component does), so the two mirrors cancel out.
+// over mirrored (MirrorMarkup, as the localize component does), so the two mirrors cancel out.
 #include <cstdint>
 #include <memory>
 #include <string>

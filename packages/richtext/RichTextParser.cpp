@@ -1,6 +1,8 @@
 #include "packages/richtext/RichTextParser.h"
 
-#include "packages/richtext/Utf8.h"
+#include "engine/core/AsciiText.h"
+#include "engine/core/Utf8.h"
+#include "engine/math/Color.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,20 +17,6 @@ constexpr size_t MAX_WARNINGS = 16;
 // Enough of a broken tag to find it in the source text.
 constexpr size_t MAX_QUOTED_TAG = 48;
 
-struct NamedColor {
-    std::string_view name;
-    RunColor color;
-};
-
-constexpr NamedColor NAMED_COLORS[] = {
-    {"red", {1.0f, 0.0f, 0.0f, 1.0f}},    {"green", {0.0f, 1.0f, 0.0f, 1.0f}},
-    {"blue", {0.0f, 0.0f, 1.0f, 1.0f}},   {"white", {1.0f, 1.0f, 1.0f, 1.0f}},
-    {"black", {0.0f, 0.0f, 0.0f, 1.0f}},  {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
-    {"orange", {1.0f, 0.5f, 0.0f, 1.0f}}, {"purple", {0.5f, 0.0f, 0.5f, 1.0f}},
-};
-
-enum class TagKind { Color, Size, Bold, Italic };
-
 struct TagAction {
     bool open = true;
     TagKind kind = TagKind::Bold;
@@ -37,16 +25,6 @@ struct TagAction {
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -68,31 +46,10 @@ bool LooksLikeTag(std::string_view afterLess) {
     return !afterLess.empty() && IsAsciiLetter(afterLess.front());
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<RunColor> ParseColorValue(std::string_view value) {
-    value = Unquote(Trim(value));
-    if (!value.empty() && value.front() == '#') {
-        const std::string_view hex = value.substr(1);
-        if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
-        float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        for (size_t i = 0; i < hex.size(); i += 2) {
-            const int high = HexDigit(hex[i]);
-            const int low = HexDigit(hex[i + 1]);
-            if (high < 0 || low < 0) return std::nullopt;
-            channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
-        }
-        return RunColor{channels[0], channels[1], channels[2], channels[3]};
-    }
-    for (const auto& named : NAMED_COLORS) {
-        if (EqualsIgnoringCase(value, named.name)) return named.color;
-    }
-    return std::nullopt;
+    engine::Color color;
+    if (!engine::ParseHtmlColor(Unquote(Trim(value)), color)) return std::nullopt;
+    return RunColor{color.r, color.g, color.b, color.a};
 }
 
 std::optional<float> ParseNumber(std::string_view s) {
@@ -183,13 +140,13 @@ std::optional<TagAction> ReadTag(std::string_view content, const StyleState& sta
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? content.substr(equals + 1) : std::string_view();
 
-    if (EqualsIgnoringCase(name, "color")) {
+    if (engine::EqualsIgnoringAsciiCase(name, "color")) {
         action.kind = TagKind::Color;
-    } else if (EqualsIgnoringCase(name, "size")) {
+    } else if (engine::EqualsIgnoringAsciiCase(name, "size")) {
         action.kind = TagKind::Size;
-    } else if (EqualsIgnoringCase(name, "b")) {
+    } else if (engine::EqualsIgnoringAsciiCase(name, "b")) {
         action.kind = TagKind::Bold;
-    } else if (EqualsIgnoringCase(name, "i")) {
+    } else if (engine::EqualsIgnoringAsciiCase(name, "i")) {
         action.kind = TagKind::Italic;
     } else {
         problem = "unknown tag";
@@ -251,7 +208,7 @@ public:
         }
         TextRun& run = _out.runs[_used - 1];
         const size_t before = run.text.size();
-        if (!AppendValidUtf8(run.text, bytes)) {
+        if (!engine::AppendValidUtf8(run.text, bytes)) {
             Warn("invalid UTF-8 replaced with U+FFFD", offset, {});
         }
         _out.plainText.append(run.text, before, std::string::npos);
@@ -266,7 +223,7 @@ public:
         std::string line(problem);
         if (!quoted.empty()) {
             line += " '";
-            AppendValidUtf8(line, quoted.substr(0, MAX_QUOTED_TAG));
+            engine::AppendValidUtf8(line, quoted.substr(0, MAX_QUOTED_TAG));
             if (quoted.size() > MAX_QUOTED_TAG) line += "...";
             line += "' shown as text";
         }
@@ -282,6 +239,43 @@ private:
     TextRun _probe;
 };
 
+// Walks the markup once and hands the visitor, in order, each stretch of text (broken tags stay
+// inside it) and each tag the parser acts on. `state` follows the tags, so a closing tag with
+// nothing open is judged the same way wherever the markup is read.
+template <typename Visitor>
+void Scan(std::string_view markup, StyleState& state, Visitor& visitor) {
+    // Text from `pending` up to the next recognised tag is in the style before that tag.
+    size_t pending = 0;
+    size_t at = 0;
+    while (true) {
+        const size_t less = markup.find('<', at);
+        if (less == std::string_view::npos) break;
+        const size_t close = markup.find_first_of("<>", less + 1);
+        if (close == std::string_view::npos || markup[close] == '<') {
+            if (LooksLikeTag(markup.substr(less + 1))) {
+                const size_t end = close == std::string_view::npos ? markup.size() : close;
+                visitor.Warn("unterminated tag", less, markup.substr(less, end - less));
+            }
+            at = less + 1;
+            continue;
+        }
+
+        const std::string_view content = markup.substr(less + 1, close - less - 1);
+        std::string_view problem;
+        const auto action = ReadTag(content, state, problem);
+        if (action) {
+            visitor.Text(markup, pending, less);
+            visitor.Tag(*action, less, close + 1);
+            state.Apply(*action);
+            pending = close + 1;
+        } else if (LooksLikeTag(content)) {
+            visitor.Warn(problem, less, markup.substr(less, close - less + 1));
+        }
+        at = close + 1;
+    }
+    visitor.Text(markup, pending, markup.size());
+}
+
 }  // namespace
 
 bool TextRun::SameStyle(const TextRun& other) const {
@@ -292,38 +286,38 @@ bool TextRun::SameStyle(const TextRun& other) const {
 void ParseInto(std::string_view markup, RunColor baseColor, float baseSize, ParsedText& out) {
     StyleState state(baseColor, baseSize);
     RunWriter writer(out);
-
-    // Text from `pending` up to the next recognised tag is written in the style before that
-    // tag; a broken tag just stays inside the pending text.
-    size_t pending = 0;
-    size_t at = 0;
-    while (true) {
-        const size_t less = markup.find('<', at);
-        if (less == std::string_view::npos) break;
-        const size_t close = markup.find_first_of("<>", less + 1);
-        if (close == std::string_view::npos || markup[close] == '<') {
-            if (LooksLikeTag(markup.substr(less + 1))) {
-                const size_t end = close == std::string_view::npos ? markup.size() : close;
-                writer.Warn("unterminated tag", less, markup.substr(less, end - less));
-            }
-            at = less + 1;
-            continue;
-        }
-
-        const std::string_view content = markup.substr(less + 1, close - less - 1);
-        std::string_view problem;
-        const auto action = ReadTag(content, state, problem);
-        if (action) {
-            writer.Append(markup.substr(pending, less - pending), state, pending);
-            state.Apply(*action);
-            pending = close + 1;
-        } else if (LooksLikeTag(content)) {
-            writer.Warn(problem, less, markup.substr(less, close - less + 1));
-        }
-        at = close + 1;
-    }
-    writer.Append(markup.substr(pending), state, pending);
+    struct Visitor {
+        RunWriter& writer;
+        const StyleState& state;
+        void Text(std::string_view markup, size_t begin, size_t end) { writer.Append(markup.substr(begin, end - begin), state, begin); }
+        void Tag(const TagAction&, size_t, size_t) {}
+        void Warn(std::string_view problem, size_t offset, std::string_view quoted) { writer.Warn(problem, offset, quoted); }
+    } visitor{writer, state};
+    Scan(markup, state, visitor);
     writer.Finish();
+}
+
+void FindTags(std::string_view markup, std::vector<MarkupTag>& out) {
+    out.clear();
+    // Base values do not change which tags are recognised: relative sizes clamp, never fail.
+    StyleState state(RunColor{}, 16.0f);
+    struct Visitor {
+        std::vector<MarkupTag>& tags;
+        void Text(std::string_view, size_t, size_t) {}
+        void Tag(const TagAction& action, size_t begin, size_t end) { tags.push_back({begin, end, action.kind, action.open}); }
+        void Warn(std::string_view, size_t, std::string_view) {}
+    } visitor{out};
+    Scan(markup, state, visitor);
+}
+
+std::string_view ClosingTag(TagKind kind) {
+    switch (kind) {
+        case TagKind::Color: return "</color>";
+        case TagKind::Size: return "</size>";
+        case TagKind::Bold: return "</b>";
+        case TagKind::Italic: return "</i>";
+    }
+    return {};
 }
 
 ParsedText Parse(std::string_view markup, RunColor baseColor, float baseSize) {
@@ -344,10 +338,10 @@ void ReverseForRightToLeft(ParsedText& text) {
     std::u32string codepoints;
     text.plainText.clear();
     for (TextRun& run : text.runs) {
-        DecodeUtf8(run.text, codepoints);
+        engine::DecodeUtf8(run.text, codepoints);
         std::reverse(codepoints.begin(), codepoints.end());
         run.text.clear();
-        for (const char32_t codepoint : codepoints) AppendUtf8(run.text, codepoint);
+        for (const char32_t codepoint : codepoints) engine::AppendUtf8(run.text, codepoint);
         text.plainText += run.text;
     }
 }

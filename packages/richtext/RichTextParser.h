@@ -16,7 +16,8 @@
 
 namespace richtext {
 
-// Kept local to this package so parsing does not depend on the engine's colour type.
+// The colour of a run, channels 0..1. Colour values in tags are read by the engine's colour
+// parser, so a colour name means the same in a tag as in a content field.
 struct RunColor {
     float r = 1.0f;
     float g = 1.0f;
@@ -61,6 +62,23 @@ void ParseInto(std::string_view markup, RunColor baseColor, float baseSize, Pars
 
 // The text a reader sees, tags removed; broken tags stay, as they do on screen.
 std::string StripTags(std::string_view markup);
+
+// The tags Parse acts on, for code that moves the characters of a text around and must keep the
+// tags where they were (see MarkupStyles.h).
+enum class TagKind { Color, Size, Bold, Italic };
+
+struct MarkupTag {
+    size_t begin = 0;  // byte range of the whole "<...>" in the markup
+    size_t end = 0;
+    TagKind kind = TagKind::Bold;
+    bool open = true;
+};
+
+// Replaces `out` with the recognised tags of `markup` in order. Everything between them,
+// broken tags included, is text.
+void FindTags(std::string_view markup, std::vector<MarkupTag>& out);
+// "</color>", "</size>", "</b>", "</i>".
+std::string_view ClosingTag(TagKind kind);
 
 // For a right-to-left component whose text is stored in reading order and was not already
 // laid out for display: mirrors it so a left-to-right renderer draws it right to left. Runs

@@ -18,7 +18,6 @@ public:
     const ParsedText& Get(std::string_view markup, RunColor baseColor, float baseSize, bool rightToLeft, std::string_view logContext) const;
 
     uint64_t ParseCount() const { return _parses; }
-    void Invalidate() { _valid = false; }
 
 private:
     mutable ParsedText _parsed;

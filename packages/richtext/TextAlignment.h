@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/AsciiText.h"
+
 namespace richtext {
 
 enum class HorizontalAlignment { Left, Center, Right, Justified };
@@ -79,14 +81,12 @@ inline constexpr std::array<NamedAlignment, 16> ALIGNMENT_NAMES{{
     {"BottomJustified", TextAlignment::BottomJustified},
 }};
 
-constexpr char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Hand-edited files write "top-left", "Top Left" or "TOP_LEFT" as often as "TopLeft".
 constexpr bool SameAlignmentName(std::string_view written, std::string_view canonical) {
     size_t c = 0;
     for (const char ch : written) {
         if (ch == ' ' || ch == '-' || ch == '_') continue;
-        if (c >= canonical.size() || AsciiLower(ch) != AsciiLower(canonical[c])) return false;
+        if (c >= canonical.size() || engine::AsciiLower(ch) != engine::AsciiLower(canonical[c])) return false;
         ++c;
     }
     return c == canonical.size();

@@ -39,7 +39,6 @@ public:
     void SetTextValue(const std::string& value) { SetText(value); }
 
     const ParsedText& Parsed() const;
-    uint64_t ParseCount() const { return _cache.ParseCount(); }
     float EffectiveFontSize() const { return SaneTextSize(fontSize); }
 
     // Every 3D text that is enabled and active, in the order they became so.

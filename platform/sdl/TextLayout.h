@@ -7,6 +7,7 @@
 // reading starts at the right, so the first screen line takes the rightmost words.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -47,12 +48,12 @@ struct TextLayoutResult {
     int lineCount = 0;
 };
 
-// Invalid UTF-8 shows as U+FFFD; it never stops the text.
-void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out);
-// True for letters of the Arabic blocks, presentation forms included.
-bool IsArabicCodepoint(uint32_t cp);
-bool ContainsArabic(const std::string& utf8);
+// True when the text holds a character of the Arabic blocks (presentation forms, digits and
+// marks included): such a text needs the Arabic font and sits against the right edge.
+bool ContainsArabic(std::string_view utf8);
 
+// Invalid UTF-8 shows as U+FFFD; it never stops the text. Keeps its buffers between calls, so a
+// label laid out every frame does not allocate once they have grown.
 class TextLayout {
 public:
     explicit TextLayout(FontLibrary& fonts) : _fonts(fonts) {}
@@ -61,7 +62,7 @@ public:
 
 private:
     struct Item {
-        uint32_t cp;
+        char32_t cp;
         int span;
         const Glyph* glyph;
         float advance;
@@ -70,14 +71,30 @@ private:
     struct Line {
         size_t begin, end;  // items [begin, end)
         bool lastOfParagraph;
+        float ascender = 0, height = 0, width = 0;  // of the tallest span on the line
     };
-    void BreakParagraph(size_t begin, size_t end, float width, bool wrap, bool rightToLeft, std::vector<Line>& lines) const;
+    struct Word {
+        size_t begin, end;
+    };
+
+    // The steps of Layout, in order.
+    void CollectItems(const TextBlock& block);
+    void BreakLines(const TextBlock& block);
+    void BreakParagraph(size_t begin, size_t end, float width, bool wrap, bool rightToLeft);
+    void WrapLeftToRight(float width);
+    void WrapRightToLeft(float width);
+    float MeasureLines(const TextBlock& block);
+    float FirstLineTop(const TextBlock& block, float totalHeight) const;
+    float LineStart(const TextBlock& block, const Line& line, float& spaceExtra) const;
+    float PlaceLine(const TextBlock& block, const Line& line, float x, float y, float spaceExtra, TextLayoutResult& out) const;
+
     float Width(size_t begin, size_t end) const;
 
     FontLibrary& _fonts;
     std::vector<Item> _items;
-    std::vector<uint32_t> _cps;
+    std::u32string _cps;
     std::vector<Line> _lines;
+    std::vector<Word> _words;
 };
 
 }  // namespace platform

@@ -47,8 +47,6 @@ static_assert(static_cast<int>(richtext::HorizontalAlignment::Justified) == stat
 static_assert(static_cast<int>(richtext::VerticalAlignment::Baseline) == static_cast<int>(TextVAlign::Baseline));
 static_assert(static_cast<int>(richtext::VerticalAlignment::Bottom) == static_cast<int>(TextVAlign::Bottom));
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 TextHAlign HorizontalOf(engine::TextAnchor a) {
     switch (a) {
         case engine::TextAnchor::UpperCenter:
@@ -164,7 +162,8 @@ void UiRenderer::SetClip(const engine::UiRect* clip) {
 }
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const engine::Color& c, float mask) {
-    const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+    const engine::Color32 c32(c);
+    const uint8_t r = c32.r, g = c32.g, b = c32.b, a = c32.a;
     const Vertex tl{x0, y0, u0, v0, r, g, b, a, mask}, tr{x1, y0, u1, v0, r, g, b, a, mask};
     const Vertex bl{x0, y1, u0, v1, r, g, b, a, mask}, br{x1, y1, u1, v1, r, g, b, a, mask};
     _vertices.insert(_vertices.end(), {tl, bl, tr, tr, bl, br});

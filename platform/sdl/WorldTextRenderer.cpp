@@ -38,8 +38,6 @@ void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
 constexpr float MIN_RASTER_PIXELS = 12.0f;
 constexpr float MIN_SCALE = 1.0f / 64.0f, MAX_SCALE = 64.0f;
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 float LargestRun(const richtext::ParsedText& parsed) {
     float largest = 0;
     for (const richtext::TextRun& run : parsed.runs) largest = std::max(largest, run.size);
@@ -175,7 +173,8 @@ void WorldTextRenderer::DrawText(const richtext::RichTextDrawItem& item, const e
         const float x0 = pg.x, y0 = pg.y, x1 = pg.x + static_cast<float>(g.width), y1 = pg.y + static_cast<float>(g.height);
         const float u0 = static_cast<float>(g.atlasX) * inv, v0 = static_cast<float>(g.atlasY) * inv;
         const float u1 = static_cast<float>(g.atlasX + g.width) * inv, v1 = static_cast<float>(g.atlasY + g.height) * inv;
-        const uint8_t r = Byte(pg.color.r), gr = Byte(pg.color.g), b = Byte(pg.color.b), a = Byte(pg.color.a);
+        const engine::Color32 c32(pg.color);
+        const uint8_t r = c32.r, gr = c32.g, b = c32.b, a = c32.a;
         const Vertex tl{x0, y0, u0, v0, r, gr, b, a}, tr{x1, y0, u1, v0, r, gr, b, a};
         const Vertex bl{x0, y1, u0, v1, r, gr, b, a}, br{x1, y1, u1, v1, r, gr, b, a};
         _vertices.insert(_vertices.end(), {tl, bl, tr, tr, bl, br});

@@ -1,6 +1,7 @@
 // Text on screen: colour, alignment, wrapping, and Arabic drawn joined against the right edge.
 #include "engine/content/Texture.h"
 #include "packages/localization/RtlFixer.h"
+#include "packages/richtext/MarkupStyles.h"
 #include "packages/richtext/RichText.h"
 #include "packages/richtext/RichTextTypes.h"
 #include "platform/sdl/Screenshot.h"
@@ -140,6 +141,64 @@ TEST_F(TextRenderTest, RichTextRunsKeepTheirColourAndSizeInTheirPlace) {
     EXPECT_EQ(Ink(shot, 200, 0, WIDTH, 100, 140), 0) << "the panel after the text stays on top of it";
 }
 
+// Columns of the pixels `match` accepts in a band of rows.
+template <typename Match>
+bool Columns(const platform::Image& image, int y0, int y1, Match match, int& first, int& last) {
+    first = image.width;
+    last = -1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (!match(image.At(x, y, 0), image.At(x, y, 1), image.At(x, y, 2))) continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return last >= 0;
+}
+
+int RedPixels(const platform::Image& image, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width; ++x) n += image.At(x, y, 0) > 200 && image.At(x, y, 1) < 60 ? 1 : 0;
+    return n;
+}
+
+TEST_F(TextRenderTest, ArabicTaggedLineSitsRightWithItsBoldWordInPlace) {
+    richtext::RegisterRichTextTypes();
+    // "play now": the first word, red and bold, is read first, so it is the rightmost.
+    const std::string shown = localization::RtlFixer::Fix("<color=#FF0000><b>\u0627\u0644\u0639\u0628</b></color> \u0627\u0644\u0622\u0646");
+    const auto label = [&](const char* name, float y, const std::string& text, bool mirrors) {
+        auto* rich = Widget(name, 10, y, 300, 60)->AddComponent<richtext::RichText>();
+        rich->fontSize = 28;
+        rich->color = Color::White();
+        rich->alignment = richtext::TextAlignment::TopRight;
+        rich->isRightToLeftText = mirrors;
+        rich->text = text;
+    };
+    label("AsGiven", 10, shown, false);
+    // What the localize component hands a rich text whose flag mirrors it: the same picture.
+    label("Mirrored", 80, richtext::MirrorMarkup(shown), true);
+    // The same line with the red word not bold, to weigh the bold one against.
+    label("Regular", 150, localization::RtlFixer::Fix("<color=#FF0000>\u0627\u0644\u0639\u0628</color> \u0627\u0644\u0622\u0646"), false);
+    const platform::Image shot = Shot();
+
+    const auto red = [](int r, int g, int) { return r > 200 && g < 60; };
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    int redFirst[2], redLast[2], whiteFirst[2], whiteLast[2];
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row == 0 ? "as given" : "mirrored");
+        const int y0 = 10 + row * 70;
+        ASSERT_TRUE(Columns(shot, y0, y0 + 60, red, redFirst[row], redLast[row]));
+        ASSERT_TRUE(Columns(shot, y0, y0 + 60, white, whiteFirst[row], whiteLast[row]));
+        EXPECT_GE(redLast[row], 300) << "right-aligned, the first word against the right edge";
+        EXPECT_GT(redFirst[row], whiteLast[row]) << "the red word is whole and right of the other";
+        EXPECT_GT(whiteFirst[row], 40) << "the line is short and sits right";
+    }
+    EXPECT_NEAR(redFirst[1], redFirst[0], 1);
+    EXPECT_NEAR(whiteFirst[1], whiteFirst[0], 1);
+    EXPECT_GT(RedPixels(shot, 10, 70), RedPixels(shot, 150, 210) * 11 / 10) << "the red word is drawn bold";
+}
+
 class TextLayoutTest : public ::testing::Test {
 protected:
     static platform::FontLibrary& Fonts() {
@@ -194,10 +253,21 @@ TEST_F(TextLayoutTest, BoldIsHeavierAndItalicLeans) {
     EXPECT_GT(italic.width, regular.width + 4) << "the slant widens an upright stroke";
 }
 
-TEST(Utf8Decode, BadBytesBecomeReplacementCharacters) {
-    std::vector<uint32_t> cps;
-    platform::DecodeUtf8(std::string("a\xC3\xA9\xFF\xE2\x82") + "b\xF0\x9F\x98\x80", cps);
-    EXPECT_EQ(cps, (std::vector<uint32_t>{'a', 0xE9, 0xFFFD, 0xFFFD, 0xFFFD, 'b', 0x1F600}));
+TEST(TextLayoutArabic, ArabicTextIsFoundByWholeCharacters) {
+    // Picks the Arabic font and the right edge for plain labels, whatever the bytes around it.
+    struct Case {
+        std::string text;
+        bool arabic;
+    };
+    const Case cases[] = {
+        {"Play", false},
+        {"\u0627\u0644\u0639\u0628", true},
+        {"\u0661\u0662", true},          // Arabic-Indic digits need the Arabic font too
+        {"\uFEFB", true},                  // a presentation form from the fixer
+        {"a\xD8", false},                  // an Arabic lead byte cut off is no letter
+        {"\xFF\xD8\xB9 ok", true},        // a bad byte before one does not hide it
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::ContainsArabic(c.text), c.arabic) << c.text;
 }
 
 }  // namespace

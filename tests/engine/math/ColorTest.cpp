@@ -16,7 +16,9 @@ TEST(ColorTest, ParsesHexAndNames) {
         {"#FF0000", {255, 0, 0, 255}},    {"#00ff0080", {0, 255, 0, 128}}, {"#1a2B3c", {26, 43, 60, 255}},
         {"#00000000", {0, 0, 0, 0}},      {"red", {255, 0, 0, 255}},       {"White", {255, 255, 255, 255}},
         {"BLACK", {0, 0, 0, 255}},        {"green", {0, 255, 0, 255}},     {"blue", {0, 0, 255, 255}},
-        {"yellow", {255, 255, 0, 255}},   {"clear", {0, 0, 0, 0}},
+        {"yellow", {255, 255, 0, 255}},   {"clear", {0, 0, 0, 0}},         {"Cyan", {0, 255, 255, 255}},
+        {"magenta", {255, 0, 255, 255}},  {"grey", {128, 128, 128, 255}},  {"orange", {255, 128, 0, 255}},
+        {"purple", {128, 0, 128, 255}},
     };
     for (const Case& c : cases) {
         Color out;
@@ -27,7 +29,7 @@ TEST(ColorTest, ParsesHexAndNames) {
 
 TEST(ColorTest, RejectsMalformedInputAndKeepsOutput) {
     const char* bad[] = {"",        "#",          "FF0000",    "#FFF",   "#FFFF",    "#FF000",  "#FF00000",
-                         "#GG0000", "#FF0000FF0", "#FF 000",   " red",   "red ",     "purple",  "#ff00zz",
+                         "#GG0000", "#FF0000FF0", "#FF 000",   " red",   "red ",     "violet",  "#ff00zz",
                          "##FF0000", "re",        "#FF0000\n"};
     for (const char* text : bad) {
         Color out = Color::Gray();

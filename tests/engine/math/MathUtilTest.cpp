@@ -47,6 +47,8 @@ TEST(MathUtilTest, ScalarHelpers) {
     EXPECT_EQ(MathUtil::Clamp(5, 0, 3), 3);
     EXPECT_EQ(MathUtil::Clamp(0.5f, 0, 1), 0.5f);  // mixed arguments resolve to the float clamp
     EXPECT_EQ(MathUtil::Clamp01(-2.0f), 0.0f);
+    EXPECT_EQ(MathUtil::Clamp01(std::nanf("")), 0.0f);  // a NaN gain or weight must not spread
+    EXPECT_EQ(MathUtil::Lerp(3, 10, std::nanf("")), 3.0f);
     EXPECT_EQ(MathUtil::InverseLerp(2, 4, 3), 0.5f);
     EXPECT_EQ(MathUtil::InverseLerp(2, 2, 3), 0.0f);
     EXPECT_EQ(MathUtil::Lerp(0, 10, 2), 10.0f);

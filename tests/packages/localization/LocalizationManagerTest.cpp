@@ -23,6 +23,7 @@ const char* const TERMS =
     "Lives,You have 3 lives,لديك 3 أرواح,\n"
     "Story,One two three four five,واحد اثنان ثلاثة أربعة خمسة ستة,\n"
     "Cured,{count} cured,{count} معالجة,\n"
+    "Tally,Points 10 20,النقاط 10 20,\n"
     "EnglishOnly,Only English,,\n";
 
 class LocalizationManagerTest : public ::testing::Test {
@@ -58,6 +59,8 @@ TEST_F(LocalizationManagerTest, LanguagesComeFromTheHeader) {
     EXPECT_EQ(LocalizationManager::GetAllLanguages(), (std::vector<std::string>{"English", "Arabic"}));
     EXPECT_EQ(LocalizationManager::GetAllLanguages(false), (std::vector<std::string>{"English", "Arabic", "French"}));
     EXPECT_EQ(LocalizationManager::GetLanguageIndex("Arabic"), 1);
+    EXPECT_TRUE(LocalizationManager::HasLanguage("French"));
+    EXPECT_FALSE(LocalizationManager::HasLanguage("Elvish"));
     EXPECT_EQ(LocalizationManager::GetLanguageIndex("French"), 2);
 
     // A disabled language is not offered until enabled.
@@ -92,7 +95,7 @@ TEST_F(LocalizationManagerTest, SwitchingLanguageRaisesTheNotificationAndFlipsDi
 }
 
 TEST_F(LocalizationManagerTest, TermsAndTheirData) {
-    EXPECT_EQ(LocalizationManager::GetTermsList(), (std::vector<std::string>{"Play", "Lives", "Story", "Cured", "EnglishOnly"}));
+    EXPECT_EQ(LocalizationManager::GetTermsList(), (std::vector<std::string>{"Play", "Lives", "Story", "Cured", "Tally", "EnglishOnly"}));
     const auto data = LocalizationManager::GetTermData("Play");
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(*data->Translation(1), "العب");
@@ -130,6 +133,9 @@ TEST_F(LocalizationManagerTest, TranslationOptionsInArabic) {
     EXPECT_EQ(wrapped, RTLFixer::Fix(LocalizationManager::WrapLines(story, 12)));
     EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), '\n'), 2);
     EXPECT_EQ(LocalizationManager::ApplyRTLfix(story, 12), wrapped);
+    // A wrapped line of only numbers reads right to left and takes the digits option like the
+    // line above it.
+    EXPECT_EQ(LocalizationManager::GetTranslation("Tally", true, 6, false), RTLFixer::Fix("النقاط") + "\n\u0662\u0660 \u0661\u0660");
 
     // Parameters are filled in only when asked, and before the fix.
     LocalizationManager::SetParameter("count", "7");
@@ -142,6 +148,8 @@ TEST_F(LocalizationManagerTest, EnglishIsNeitherFixedNorWrapped) {
     LocalizationManager::SetParameter("count", "4");
     EXPECT_EQ(LocalizationManager::GetTranslation("Cured", true, 0, true, true), "4 cured");
     EXPECT_EQ(LocalizationManager::ApplyParameters("{count} of {total} {} {count"), "4 of {total} {} {count");
+    LocalizationManager::ClearParameters();
+    EXPECT_EQ(LocalizationManager::ApplyParameters("{count} cured"), "{count} cured");
 }
 
 TEST(LocalizationWrapLines, BreaksAtSpacesKeepingWordsWhole) {
@@ -159,6 +167,10 @@ TEST(LocalizationWrapLines, BreaksAtSpacesKeepingWordsWhole) {
         {"", 4, ""},
         // Diacritics take no room: three marked letters, a space and three letters fit seven.
         {"كَتَبَ كتب", 7, "كَتَبَ كتب"},
+        // Style tags take no room, and the space inside one is no place to break.
+        {"<color=#FF0000>one</color> two three", 7, "<color=#FF0000>one</color> two\nthree"},
+        {"<color= red>one two</color>", 3, "<color= red>one\ntwo</color>"},
+        {"<b>one two three</b>", 4, "<b>one\ntwo\nthree</b>"},
     };
     for (const Case& c : cases) EXPECT_EQ(LocalizationManager::WrapLines(c.text, c.max), c.expected) << c.text;
 }

@@ -28,7 +28,7 @@ protected:
         localization::RegisterLocalizationTypes();
         richtext::RegisterRichTextTypes();
         LocalizationManager::Reset();
-        content_.Write("localization/terms.csv", "Key,English,Arabic\nPlay,Play,العب\nScore,Score 10,النقاط 10\nEnglishOnly,Only here,\n");
+        content_.Write("localization/terms.csv", "Key,English,Arabic\nPlay,Play,العب\nScore,Score 10,النقاط 10\nEnglishOnly,Only here,\nTagged,<b>Play</b> now,<b>العب</b> الآن\n");
         ASSERT_TRUE(LocalizationManager::Initialize());
     }
     void TearDown() override {
@@ -118,6 +118,27 @@ TEST_F(LocalizeTest, RightToLeftRichTextShowsTheFixedOrder) {
     LocalizationManager::SetCurrentLanguage("Arabic");
     EXPECT_TRUE(rich->isRightToLeftText);
     EXPECT_EQ(rich->text, "العب");
+}
+
+TEST_F(LocalizeTest, TagsOfARightToLeftTranslationStayAroundTheirWord) {
+    auto [rich, localize] = Label<richtext::RichText>("Tagged");
+    LocalizationManager::SetCurrentLanguage("Arabic");
+    // In display order "now" comes first (leftmost) and the bold "play" last, whichever way the
+    // component's own flag is set.
+    const std::string now = RTLFixer::Fix("الآن");
+    const std::string play = RTLFixer::Fix("العب");
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag ? "component mirrors" : "component draws as given");
+        rich->isRightToLeftText = flag;
+        localize->OnLocalize();
+        const richtext::ParsedText& parsed = rich->Parsed();
+        ASSERT_EQ(parsed.runs.size(), 2u) << rich->text;
+        EXPECT_EQ(parsed.runs[0].text, now + " ");
+        EXPECT_FALSE(parsed.runs[0].bold);
+        EXPECT_EQ(parsed.runs[1].text, play);
+        EXPECT_TRUE(parsed.runs[1].bold);
+        EXPECT_TRUE(parsed.warnings.empty());
+    }
 }
 
 TEST_F(LocalizeTest, LoadsFromContent) {

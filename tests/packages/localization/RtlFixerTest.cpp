@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Utf8.h"
+
 #include <ostream>
 #include <string>
 
@@ -16,6 +18,8 @@ struct Golden {
     const char* name;
     const char* input;
     const char* expected;
+    bool showTashkeel = true;
+    bool useHinduNumbers = false;
 };
 
 void PrintTo(const Golden& golden, std::ostream* os) { *os << golden.name; }
@@ -53,30 +57,88 @@ const Golden GOLDENS[] = {
     {"RlmDropped", "\u200Fلا", "\uFEFB"},
 };
 
-}  // namespace
-
 class RtlFixerGolden : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(RtlFixerGolden, MatchesHandShapedText) {
     const Golden& golden = GetParam();
-    EXPECT_EQ(RtlFixer::Fix(golden.input), golden.expected);
+    EXPECT_EQ(RtlFixer::Fix(golden.input, golden.showTashkeel, golden.useHinduNumbers), golden.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arabic, RtlFixerGolden, ::testing::ValuesIn(GOLDENS),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string GoldenName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name; }
 
-TEST(RtlFixer, TextWithoutArabicLettersIsUnchanged) {
-    for (const char* text : {"", "Play", "Score: 2026 (x3)", "\u0663 \u064E"}) {
-        EXPECT_EQ(RtlFixer::Fix(text, false, true), text) << text;
+INSTANTIATE_TEST_SUITE_P(Arabic, RtlFixerGolden, ::testing::ValuesIn(GOLDENS), GoldenName);
+
+TEST(RtlFixer, TextWithoutArabicLettersKeepsItsOrder) {
+    for (const char* text : {"", "Play", "Score: 2026 (x3)", "\u0663 \u064E", "<b>Play</b> (x2)"}) {
+        EXPECT_EQ(RtlFixer::Fix(text, false, false), text) << text;
     }
 }
 
-TEST(RtlFixer, HinduNumbersReplaceDigitsInPlace) {
+// With the options of the game's number pieces and count lines: diacritics dropped, digits
+// Arabic-Indic.
+const Golden DIGITS[] = {
+    {"DigitsOnly", "12", "\u0661\u0662", false, true},
+    {"DigitsAmongLatin", "Score: 2026 (x3)", "Score: \u0662\u0660\u0662\u0666 (x\u0663)", false, true},
+    {"DigitsInsideATagStay", "<size=40>12</size>", "<size=40>\u0661\u0662</size>", false, true},
     // same forms as the SentenceWithNumber golden, with U+0663 for "3"
-    EXPECT_EQ(RtlFixer::Fix("لديك 3 أرواح", true, true),
-              "\uFEA1\uFE8D\uFEED\uFEAD\uFE83 \u0663 \uFEDA\uFEF3\uFEAA\uFEDF");
+    {"Mixed", "لديك 3 أرواح", "\uFEA1\uFE8D\uFEED\uFEAD\uFE83 \u0663 \uFEDA\uFEF3\uFEAA\uFEDF", false, true},
     // the Arabic-Indic digits of a multi-digit number still read left to right
-    EXPECT_EQ(RtlFixer::Fix("عام 2026", true, true), "\u0662\u0660\u0662\u0666 \uFEE1\uFE8E\uFECB");
+    {"MultiDigit", "عام 2026", "\u0662\u0660\u0662\u0666 \uFEE1\uFE8E\uFECB", false, true},
+    // a line of only numbers in an Arabic text reads right to left like the line above it
+    {"NumberOnlyLine", "مرحبا\n10 - 20", "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\n\u0662\u0660 - \u0661\u0660", false, true},
+    {"NumberOnlyFirstLine", "3 / 4\r\nمرحبا", "\u0664 / \u0663\r\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Digits, RtlFixerGolden, ::testing::ValuesIn(DIGITS), GoldenName);
+
+TEST(RtlFixer, NumberOnlyLineOfAnArabicTextReadsRightToLeftWithoutTheDigitsOption) {
+    EXPECT_EQ(RtlFixer::Fix("مرحبا\n10 - 20"), "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\n20 - 10");
+}
+
+// Tags stay around the letters they enclose, in visual order like the letters.
+const Golden TAGS[] = {
+    // beh final, ain medial, lam initial, alef isolated
+    {"WholeWord", "<b>العب</b>", "<b>\uFE90\uFECC\uFEDF\uFE8D</b>"},
+    {"FirstWordGoesRight", "<color=#FF0000>العب</color> الآن",
+     "\uFEE5\uFEF5\uFE8D <color=#FF0000>\uFE90\uFECC\uFEDF\uFE8D</color>"},
+    {"NestedAroundANumber", "<size=40>من <b>10</b> إلى 20</size>",
+     "<size=40>20 \uFEF0\uFEDF\uFE87 <b>10</b> \uFEE6\uFEE3</size>"},
+    {"ItalicAndRelativeSize", "<i>لا</i> <size=+4>سلام</size>", "<size=+4>\uFEE1\uFEFC\uFEB3</size> <i>\uFEFB</i>"},
+    // bold over "cd العب": the Latin run stays left to right, so the tag's letters end up
+    // apart and it is written around each piece
+    {"SplitByReordering", "ab <b>cd العب</b>", "<b>\uFE90\uFECC\uFEDF\uFE8D </b>ab <b>cd</b>"},
+    {"SpanningLines", "<b>مرحبا\nلا</b>", "<b>\uFE8E\uFE92\uFEA3\uFEAE\uFEE3</b>\n<b>\uFEFB</b>"},
+    // a tag between two letters does not break their joining
+    {"InsideAWord", "ال<color=red>ع</color>ب", "\uFE90<color=red>\uFECC</color>\uFEDF\uFE8D"},
+    // not a tag the rich text knows: text, mirrored with the rest
+    {"UnknownTagIsText", "<u>لا</u>", "<u/>\uFEFB<u>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tags, RtlFixerGolden, ::testing::ValuesIn(TAGS), GoldenName);
+
+TEST(RtlFixer, LamAlefLigatureHoldsEveryDiacriticWrittenBetweenThem) {
+    // The mark follows the ligature, where a zero-width mark glyph lands on it.
+    const char32_t marks[] = {0x064E, 0x064F, 0x0650, 0x0652, 0x0651, 0x064B, 0x064C, 0x064D, 0x0670};
+    for (const char32_t mark : marks) {
+        std::string input = "\u0644";
+        std::string mark8;
+        engine::AppendUtf8(mark8, mark);
+        input += mark8 + "\u0627";
+        EXPECT_EQ(RtlFixer::Fix(input), "\uFEFB" + mark8) << std::hex << static_cast<uint32_t>(mark);
+        EXPECT_EQ(RtlFixer::Fix(input, false), "\uFEFB") << std::hex << static_cast<uint32_t>(mark);
+    }
+    // shadda and a vowel together keep their order
+    EXPECT_EQ(RtlFixer::Fix("\u0644\u0651\u064E\u0627"), "\uFEFB\u0651\u064E");
+    // each alef that makes a ligature: with madda, hamza above, hamza below
+    EXPECT_EQ(RtlFixer::Fix("\u0644\u064E\u0622"), "\uFEF5\u064E");
+    EXPECT_EQ(RtlFixer::Fix("\u0644\u064E\u0623"), "\uFEF7\u064E");
+    EXPECT_EQ(RtlFixer::Fix("\u0644\u0650\u0625"), "\uFEF9\u0650");
+    // inside a word: meem isolated, lam-alef final with its fatha, seen initial
+    EXPECT_EQ(RtlFixer::Fix("سلَام"), "\uFEE1\uFEFC\u064E\uFEB3");
+    // marks on both letters
+    EXPECT_EQ(RtlFixer::Fix("\u0644\u064E\u0627\u064B"), "\uFEFB\u064E\u064B");
+    // a lam before a letter that is no alef keeps its mark where it was
+    EXPECT_EQ(RtlFixer::Fix("\u0644\u064E\u0628"), "\uFE90\uFEDF\u064E");
 }
 
 TEST(RtlFixer, TashkeelKeptAfterItsLetterOrDropped) {
@@ -85,8 +147,6 @@ TEST(RtlFixer, TashkeelKeptAfterItsLetterOrDropped) {
     const char* voweled = "مَرْحَبًا";
     EXPECT_EQ(RtlFixer::Fix(voweled, true), "\uFE8E\uFE92\u064B\uFEA3\u064E\uFEAE\u0652\uFEE3\u064E");
     EXPECT_EQ(RtlFixer::Fix(voweled, false), "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3");
-    // marks go before shaping, so a voweled lam-alef still becomes the ligature
-    EXPECT_EQ(RtlFixer::Fix("لَا", false), "\uFEFB");
     // superscript alef and a Quranic small high mark are dropped; the end-of-ayah sign
     // in the same block is text and stays
     EXPECT_EQ(RtlFixer::Fix("ل\u0670\u06D6ا\u06DD", false), "\u06DD\uFEFB");
@@ -123,3 +183,5 @@ TEST(RtlFixer, ScratchVariantMatchesAcrossReuse) {
     EXPECT_EQ(fixer.FixInto("Play"), "Play");
     EXPECT_EQ(fixer.FixInto(longLine, false, true), RtlFixer::Fix(longLine, false, true));
 }
+
+}  // namespace

@@ -26,6 +26,8 @@ TEST(FontAsset, GameFontsLoad) {
     EXPECT_EQ(english->Family(), "DejaVu Sans");
     EXPECT_EQ(english->Pattern(), "DejaVu Sans:style=Book");
     EXPECT_TRUE(english->File().empty());
+    // A font made in code looks up the same face as the file that names it.
+    EXPECT_EQ(FontAsset::FromFamily("DejaVu Sans", "Book")->Pattern(), english->Pattern());
     ASSERT_NE(arabic, nullptr) << error;
     EXPECT_EQ(arabic->Family(), "Noto Naskh Arabic");
     EXPECT_EQ(arabic->FallbackFamilies(), (std::vector<std::string>{"DejaVu Sans"}));

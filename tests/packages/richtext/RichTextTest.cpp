@@ -192,4 +192,24 @@ TEST_F(RichTextTest, LoadsFromContent) {
     EXPECT_NE(error.find("BaselineRight"), std::string::npos) << error;
 }
 
+TEST_F(RichTextTest, AColourNameMeansTheSameInAContentFieldAndInATag) {
+    // Designers write both; each once knew names the other refused.
+    for (const char* name : {"purple", "cyan", "orange", "magenta", "grey"}) {
+        SCOPED_TRACE(name);
+        engine::SceneDocument doc;
+        std::string error;
+        const std::string scene = std::string(R"({"objects": [{"name": "L", "components": [{"type": "RichText", "color": ")") + name +
+                                  R"(", "text": "<color=)" + name + R"(>x</color>"}]}]})";
+        ASSERT_TRUE(engine::PrepareSceneText(scene, "scenes/Names.json", doc, error)) << error;
+        const auto roots = engine::InstantiateScene(doc);
+        const RichText* label = roots.at(0)->GetComponent<RichText>();
+        const ParsedText& parsed = label->Parsed();
+        ASSERT_EQ(parsed.runs.size(), 1u);
+        ASSERT_TRUE(parsed.runs[0].hasColor) << "the tag was shown as text";
+        const RunColor& tag = parsed.runs[0].color;
+        EXPECT_EQ(engine::Color(tag.r, tag.g, tag.b, tag.a), label->color);
+        engine::World::Get().DestroyImmediate(roots.at(0));
+    }
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
-#include "packages/richtext/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace richtext {
+namespace engine {
 namespace {
 
 constexpr char32_t FFFD = REPLACEMENT_CHARACTER;
@@ -14,7 +14,6 @@ TEST(Utf8, WellFormedTextRoundTrips) {
     EXPECT_TRUE(DecodeUtf8(text, codepoints));
     EXPECT_EQ(codepoints, U"A\u00e9\u20ac\U0001F600\u007f\u0080\u07ff\u0800\uffff\U00010000\U0010FFFF");
     EXPECT_EQ(EncodeUtf8(codepoints), text);
-    EXPECT_EQ(CodepointCount(text), codepoints.size());
     EXPECT_TRUE(IsValidUtf8(text));
 }
 
@@ -41,7 +40,6 @@ TEST(Utf8, IllFormedSequencesBecomeOneReplacementPerMaximalSubpart) {
         std::u32string codepoints = U"stale";
         EXPECT_FALSE(DecodeUtf8(c.bytes, codepoints));
         EXPECT_EQ(codepoints, c.expected);
-        EXPECT_EQ(CodepointCount(c.bytes), c.expected.size());
         EXPECT_FALSE(IsValidUtf8(c.bytes));
 
         std::string cleaned = "prefix:";
@@ -56,7 +54,30 @@ TEST(Utf8, StopsAtTheEndOfTheViewEvenWhenTheBufferGoesOn) {
     std::u32string codepoints;
     EXPECT_FALSE(DecodeUtf8(cut, codepoints));
     EXPECT_EQ(codepoints, std::u32string(1, FFFD));
-    EXPECT_EQ(CodepointCount(cut), 1u);
+    EXPECT_EQ(DecodeUtf8At(cut, 0).length, 2u);
+}
+
+TEST(Utf8, StepsOverWholeSequencesAndStopsBeforeTheByteThatBreaksOne) {
+    // Callers that walk text themselves (the JSON reader, the right-to-left fixer) rely on the
+    // length: a breaking lead byte must be left for the next step.
+    struct Case {
+        std::string bytes;
+        Utf8Step expected;
+    };
+    const Case cases[] = {
+        {"z", {U'z', 1, true}},
+        {"\xD8\xB9", {U'\u0639', 2, true}},
+        {"\xF0\x9F\x98\x80", {U'\U0001F600', 4, true}},
+        {"\xE2\x82z", {FFFD, 2, false}},
+        {"\xE2\xC3\xA9", {FFFD, 1, false}},
+        {"\xC1\xBF", {FFFD, 1, false}},
+    };
+    for (const Case& c : cases) {
+        const Utf8Step step = DecodeUtf8At(c.bytes, 0);
+        EXPECT_EQ(step.codepoint, c.expected.codepoint) << c.bytes;
+        EXPECT_EQ(step.length, c.expected.length) << c.bytes;
+        EXPECT_EQ(step.valid, c.expected.valid) << c.bytes;
+    }
 }
 
 TEST(Utf8, NonCharactersEncodeAsReplacement) {
@@ -64,4 +85,4 @@ TEST(Utf8, NonCharactersEncodeAsReplacement) {
 }
 
 }  // namespace
-}  // namespace richtext
+}  // namespace engine
