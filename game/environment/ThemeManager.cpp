@@ -99,10 +99,13 @@ void ThemeManager::Reflect(engine::TypeBuilder<ThemeManager>& t) {
 
 void ThemeManager::OnEnabled() {
     Initialze();
-    Collect();
+    // Collected at first use rather than now: while the scene is still waking, the objects after
+    // this one (a probe in the next room) are not awake yet and would be missed.
+    _collected = false;
 }
 
 void ThemeManager::Collect() {
+    _collected = true;
     probes.clear();
     for (engine::ReflectionProbe* probe : engine::FindObjectsOfType<engine::ReflectionProbe>()) probes.emplace_back(probe);
     wLights.clear();
@@ -155,6 +158,7 @@ void ThemeManager::setTheme(int themeId) {
         return;
     }
     if (!_themesBuilt) Initialze();
+    if (!_collected) Collect();
     const SciFiTheme& theme = scifiThemesArray[static_cast<size_t>(themeId)];
     const size_t count = BaseMaterials.size() < static_cast<size_t>(NUM_BASEMAT) ? BaseMaterials.size() : static_cast<size_t>(NUM_BASEMAT);
     for (size_t i = 0; i < count; ++i) {
@@ -207,6 +211,7 @@ void ThemeManager::setDirtAmount(int strength) {
 }
 
 void ThemeManager::setWarningLights(bool enabled) {
+    if (!_collected) Collect();
     for (auto& ref : wLights)
         if (engine::Light* light = ref.Get()) light->SetEnabled(enabled);
     for (auto& ref : wAnimation) {

@@ -8,8 +8,9 @@
 // environment lighting to be gathered again, so reflections and bounce light follow the new
 // colours.
 //
-// The themes are built (and the probes, warning lights and their animations collected) each time
-// the manager is enabled; asking for a theme before that builds them first.
+// The themes are built each time the manager is enabled (asking for a theme before that builds
+// them first); the scene's probes and the lamps and animations below WarningLights are collected
+// anew after each enabling, on first use.
 #include <array>
 #include <memory>
 #include <vector>
@@ -97,6 +98,7 @@ private:
 
     std::array<SciFiTheme, THEME_COUNT> scifiThemesArray{};
     bool _themesBuilt = false;
+    bool _collected = false;
     std::vector<engine::Ref<engine::ReflectionProbe>> probes;
     std::vector<engine::Ref<engine::Light>> wLights;
     std::vector<engine::Ref<engine::ClipPlayer>> wAnimation;
