@@ -79,6 +79,24 @@ protected:
         return f ? f->write(c) : engine::JsonValue::MakeNull();
     }
 
+    // Sets a registered field as a scene file would ("false", "[1, 2, 3]", "\"Path/To\"").
+    static void SetField(engine::Component& c, const std::string& field, const std::string& json) {
+        struct Context : engine::LoadContext {
+            Context() : LoadContext("test") {}
+            engine::SceneObject* ResolveObject(const engine::JsonValue& path) override {
+                engine::SceneObject* o = engine::World::Get().FindByPath(path.AsString());
+                if (!o) Fail(path, "no object at " + path.AsString());
+                return o;
+            }
+        } context;
+        engine::JsonValue value;
+        std::string error;
+        ASSERT_TRUE(engine::ParseJsonFor(json, "test", value, error)) << error;
+        const engine::FieldInfo* f = c.Type() ? c.Type()->FindField(field) : nullptr;
+        ASSERT_NE(f, nullptr) << field;
+        f->read(c, value, context);
+    }
+
     // Puts a character's capsule somewhere and lets the trigger volumes notice.
     void Walk(const std::string& body, const engine::Vector3& to) {
         Get<engine::CharacterMover>(body).Teleport(to);
