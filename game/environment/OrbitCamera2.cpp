@@ -81,7 +81,7 @@ void OrbitCamera2::OnFrame() {
     if (InputDevices::GetMouseButton(0)) {
         camera.RotateAround(pivot, Vector3::Up(), InputAxes::GetAxis("Mouse X") * orbitSpeed);
         const float angle = Vector3::Angle(Vector3::Up(), camera.Forward());
-        const float wanted = engine::MathUtil::Clamp(angle - InputAxes::GetAxis("Mouse Y") * orbitSpeed, 0.0f, 180.0f);
+        const float wanted = engine::MathUtil::Clamp(angle - InputAxes::GetAxis("Mouse Y") * orbitSpeed, POLE_MARGIN, 180.0f - POLE_MARGIN);
         // Turning about the camera's right axis tips its view down by the angle turned.
         camera.RotateAround(pivot, camera.Right(), wanted - angle);
     }

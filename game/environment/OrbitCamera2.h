@@ -1,7 +1,7 @@
 #pragma once
 // The armour showcase's camera, orbiting a pivot at the target (moved by panning):
 //
-//   left mouse button  orbit round the vertical and tilt (never past straight up or down)
+//   left mouse button  orbit round the vertical and tilt (never over straight up or down)
 //   right / middle     pan the pivot, at most maxOffsetDistance from the target
 //   wheel              zoom along the view
 //   T (held)           turn round the pivot at 15 degrees per second
@@ -32,6 +32,10 @@ public:
     static constexpr float TURN_KEY_SPEED = 15.0f;      // degrees per second while T is held
     static constexpr float TURNTABLE_START_SPEED = 30.0f;
     static constexpr const char* CANVAS_NAME = "Canvas";
+    // The tilt stops this far short of straight up and down. The angle to the vertical reads 0
+    // to 180 whichever side of it the view is, so a rounding step past the pole would read as
+    // short of it and the camera would keep tipping over the top.
+    static constexpr float POLE_MARGIN = 0.1f;
 
     static void Reflect(engine::TypeBuilder<OrbitCamera2>& t);
 
