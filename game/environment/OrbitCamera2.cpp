@@ -61,8 +61,24 @@ void OrbitCamera2::OnFirstFrame() {
     if (const engine::SceneObject* t = target.Get()) GetTransform().LookAt(t->GetTransform().Position(), Vector3::Up());
     startPos = camera.Position();
     startRot = camera.Rotation();
+    // The showcase's widgets by their place below "Canvas": the first toggle runs the turntable,
+    // the second asks for resets, the first slider is the turntable's speed. Wired here since
+    // content binds calls with fixed values, and these take the widget's own.
+    engine::Toggle* turntable = FindBelow<engine::Toggle>(CANVAS_NAME, 0);
+    engine::Toggle* reset = FindBelow<engine::Toggle>(CANVAS_NAME, 1);
     mainSlider.Reset(FindBelow<engine::Slider>(CANVAS_NAME));
-    if (engine::Slider* slider = mainSlider.Get()) slider->SetValue(TURNTABLE_START_SPEED);
+    if (turntable) {
+        turntable->onValueChanged.AddListener(this, &OrbitCamera2::changeState);
+        state = turntable->IsOn();
+    }
+    if (reset) {
+        reset->onValueChanged.AddListener(this, &OrbitCamera2::setAutoRes);
+        autoReset = reset->IsOn();
+    }
+    if (engine::Slider* slider = mainSlider.Get()) {
+        slider->onValueChanged.AddListener(this, &OrbitCamera2::turnSpeedf);
+        slider->SetValue(TURNTABLE_START_SPEED);
+    }
 }
 
 void OrbitCamera2::OnFrame() {

@@ -7,8 +7,8 @@
 //   T (held)           turn round the pivot at 15 degrees per second
 //   Space              back to the starting view
 //
-// The turntable (a toggle bound to changeState) turns it at the speed of the first slider below
-// "Canvas", set to 30 before the first frame. Another part of the showcase may ask for a reset
+// The turntable (the first toggle below "Canvas", wired to changeState before the first frame)
+// turns it at the speed of the first slider below "Canvas", set to 30 then. Another part of the showcase may ask for a reset
 // through the class-wide setReset (SpawnArmor does when the shown armour is picked again); the
 // camera then resets and switches the first toggle below "Canvas" (the turntable) off.
 //

@@ -336,9 +336,9 @@ TEST_F(ArmourShowcaseTest, TurnKeyTurntableAndWheel) {
     EXPECT_NEAR(engine::MathUtil::DeltaAngle(start, yaw()), 15.0f, 0.5f);
 
     const float beforeTurntable = yaw();
-    Orbit().changeState(true);
+    Get<engine::Toggle>("Canvas/Turntable").SetIsOn(true);  // wired to the camera
     Frame(60);
-    Orbit().changeState(false);
+    Get<engine::Toggle>("Canvas/Turntable").SetIsOn(false);
     EXPECT_NEAR(engine::MathUtil::DeltaAngle(beforeTurntable, yaw()), 30.0f, 0.6f);
     EXPECT_GE(LogCount("30"), 60u);  // the turntable writes its speed as it turns
 
