@@ -56,6 +56,9 @@ namespace {
 
 using richtext::TextMesh3D;
 
+// The sizes as content names them; a tag shows the name without its first character.
+constexpr const char* TEXTURE_SIZE_NAMES[] = {"_None", "_32", "_64", "_128", "_256", "_512", "_1024", "_2048", "_4096", "_8K", "_16k"};
+
 void ShowText(const engine::Ref<TextMesh3D>& ref, bool shown) {
     if (TextMesh3D* t = ref.Get()) t->Object().SetActive(shown);
 }
@@ -76,17 +79,9 @@ void ShowObject(const engine::Ref<engine::SceneObject>& ref, bool shown) {
 }  // namespace
 
 void TagsMain::Reflect(engine::TypeBuilder<TagsMain>& t) {
-    engine::RegisterEnum<TextureSize>({{"_None", TextureSize::_None},
-                                       {"_32", TextureSize::_32},
-                                       {"_64", TextureSize::_64},
-                                       {"_128", TextureSize::_128},
-                                       {"_256", TextureSize::_256},
-                                       {"_512", TextureSize::_512},
-                                       {"_1024", TextureSize::_1024},
-                                       {"_2048", TextureSize::_2048},
-                                       {"_4096", TextureSize::_4096},
-                                       {"_8K", TextureSize::_8K},
-                                       {"_16k", TextureSize::_16k}});
+    std::vector<std::pair<std::string, TextureSize>> names;
+    for (size_t i = 0; i < std::size(TEXTURE_SIZE_NAMES); ++i) names.emplace_back(TEXTURE_SIZE_NAMES[i], static_cast<TextureSize>(i));
+    engine::RegisterEnum<TextureSize>(std::move(names));
     t.Field("PrefabList", &TagsMain::_prefabList)
         .Field("AssetPackName", &TagsMain::_assetPackName)
         .Field("CheckOnUpdate", &TagsMain::_checkOnUpdate)
@@ -111,8 +106,8 @@ void TagsMain::Reflect(engine::TypeBuilder<TagsMain>& t) {
 }
 
 std::string TagsMain::TextureSizeText(TextureSize size) {
-    const std::string name = engine::EnumName(size);
-    return name.size() > 1 ? name.substr(1) : name;
+    const size_t i = static_cast<size_t>(size);
+    return i < std::size(TEXTURE_SIZE_NAMES) ? std::string(TEXTURE_SIZE_NAMES[i] + 1) : std::string("None");
 }
 
 int TagsMain::LodCase(float lod0, float lod1, float lod2) {
