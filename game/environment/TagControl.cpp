@@ -109,11 +109,10 @@ void TagControl::OnFrame() {
     if (!colliding && waiting) {
         timer += dt;
         if (CheckOnUpdate) {
-            if (timer < TimeDelay) {
-                engine::Log::Info("[" + NumberText(TimeDelay - timer) + "] Seconds Delay Left", Object().Name());
-            } else {
-                engine::Log::Info("[" + NumberText(TimeDelay + endLength - timer) + "] ExitAnim Left", Object().Name());
-            }
+            std::string line = "[";
+            AppendNumber(line, timer < TimeDelay ? TimeDelay - timer : TimeDelay + endLength - timer);
+            line += timer < TimeDelay ? "] Seconds Delay Left" : "] ExitAnim Left";
+            engine::Log::Info(line, Object().Name());
         }
         // Once: starting the clip again every frame would hold it on its first pose.
         if (timer > TimeDelay && !_closing) {
