@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/ManagersLoader.h"
+#include "game/environment/EnvironmentTypes.h"
 #include "game/gameplay/LevelExits.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
@@ -67,6 +68,8 @@ void RegisterTypes() {
     r.Register<CreditsRoll>("CreditsRoll");
     r.Register<VictorySceneCreditsRoll>("VictorySceneCreditsRoll");
     RegisterLocalizationTypes();
+    // environment props, showcase scenes, hovercraft and compass pointers
+    RegisterEnvironmentTypes();
 }
 
 }  // namespace game

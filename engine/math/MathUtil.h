@@ -93,6 +93,9 @@ float SmoothDampAngle(float current, float target, float& currentVelocity, float
 
 // Rounding to int: halves round away from zero. NaN gives 0; values outside int saturate.
 int RoundToInt(float v);
+// The same with halves going to the even neighbour (2.5 gives 2, 3.5 gives 4), so a column of
+// rounded values carries no upward drift. NaN gives 0; values outside int saturate.
+int RoundToEvenInt(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
 

@@ -314,6 +314,15 @@ ScenarioStep ReadStep(const JsonValue& v, int index) {
             }
             if (!step.hasPhase) Fail(*phase, what + ".phase: expected Began, Moved, Stationary, Ended or Canceled");
         }
+    } else if (kind == "pointer") {
+        step.kind = K::Pointer;
+        ExpectKind(body, JsonValue::Kind::Object, what);
+        OnlyKeys(body, what, {"x", "y"});
+        step.x = static_cast<float>(Number(Required(body, "x", what), what + ".x"));
+        step.y = static_cast<float>(Number(Required(body, "y", what), what + ".y"));
+    } else if (kind == "wheel") {
+        step.kind = K::Wheel;
+        step.y = static_cast<float>(Number(body, what));
     } else if (kind == "connect") {
         step.kind = K::Connect;
         step.pad = ReadPad(body, what);
@@ -358,7 +367,7 @@ ScenarioStep ReadStep(const JsonValue& v, int index) {
         step.value = Required(body, "value", what);
     } else {
         Fail(v, where + ": unknown step " + Quoted(kind) +
-                    " (expected wait, waitUntil, press, hold, release, action, stick, touch, connect, disconnect, click, call, moveTo, set, expect)");
+                    " (expected wait, waitUntil, press, hold, release, action, stick, touch, pointer, wheel, connect, disconnect, click, call, moveTo, set, expect)");
     }
     return step;
 }

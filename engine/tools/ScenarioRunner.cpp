@@ -258,6 +258,14 @@ public:
                     Frame();
                 }
                 break;
+            case K::Pointer:
+                InputDevices::QueueMouseMove(step.x, step.y);
+                Frame();
+                break;
+            case K::Wheel:
+                InputDevices::QueueWheel(step.y);
+                Frame();
+                break;
             case K::Connect:
                 InputDevices::ConnectJoystick(step.pad.id, step.pad.name, step.pad.kind, step.pad.canRumble);
                 _pads.insert(step.pad.id);
