@@ -14,7 +14,8 @@
 // deeper than JSON_MAX_DEPTH.
 //
 // Columns count UTF-8 code points from 1; a tab counts as one. CR, LF and CRLF all end a line.
-// Writing (Dump) does not keep comments.
+// Writing (Dump) does not keep comments. The value model is in Json.cpp, the reader in
+// JsonReader.cpp, the writer in JsonWriter.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
