@@ -2,11 +2,14 @@
 // A mixer asset: a tree of named groups, each with a volume in dB, and named parameters that
 // game code turns (an options slider sets "MusicVolume", a pause menu ducks "Sfx").
 // A sound routed to a group is scaled by that group and every group above it.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class JsonValue;
 
 struct AudioMixerGroup {
     std::string name;
@@ -24,13 +27,14 @@ public:
     static float DbToLinear(float dB);      // SILENCE_DB or below (and NaN) -> 0
     static float LinearToDb(float linear);  // 0 or below -> SILENCE_DB, never lower
 
-    // Text form:
+    // Text form (read by the engine's JSON reader, so comments are allowed):
     //   { "groups": [ {"name": "Master"}, {"name": "Music", "parent": "Master", "volume": -3} ],
     //     "exposed": { "MusicVolume": "Music" } }
-    // Parents may be listed after their children. A volume above MAX_DB is an error. On any
-    // error `out` is left as it was.
-    static bool LoadFromText(std::string_view json, AudioMixer& out, std::string& error);
-    static bool LoadFromFile(const std::string& path, AudioMixer& out, std::string& error);
+    // Parents may be listed after their children. A volume above MAX_DB, an unknown key, a
+    // missing or cyclic parent are errors. On any error `out` is left as it was and `error`
+    // reads "name:line:column: message", `name` being what the file is known by.
+    static bool LoadFromText(std::string_view json, const std::string& name, AudioMixer& out, std::string& error);
+    static bool LoadFromFile(const std::filesystem::path& file, const std::string& name, AudioMixer& out, std::string& error);
 
     int FindGroup(std::string_view name) const;  // -1 when absent
     int GroupCount() const { return static_cast<int>(_groups.size()); }
@@ -55,6 +59,14 @@ private:
     };
 
     int FindParameter(std::string_view name) const;
+
+    static bool FromDocument(const JsonValue& root, const std::string& name, AudioMixer& out, std::string& error);
+    // The steps of loading; each throws ContentError at the value it refuses.
+    static AudioMixer ReadDocument(const JsonValue& root, const std::string& name);
+    void ReadGroups(const JsonValue& groups, const std::string& name);
+    void LinkParents(const JsonValue& groups, const std::string& name);
+    void RefuseCycles(const JsonValue& groups, const std::string& name) const;
+    void ReadExposed(const JsonValue& exposed, const std::string& name);
 
     std::vector<AudioMixerGroup> _groups;
     std::vector<Parameter> _parameters;

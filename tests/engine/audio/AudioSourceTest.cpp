@@ -24,7 +24,7 @@ protected:
         std::string error;
         ASSERT_TRUE(AudioMixer::LoadFromText(R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}, {"name": "Sfx", "parent": "Master"}],
                                                  "exposed": {"MusicVolume": "Music", "SfxVolume": "Sfx"}})",
-                                             mixer->Mixer(), error))
+                                             "mixer", mixer->Mixer(), error))
             << error;
         AudioSystem::Get().SetMixer(mixer);
     }
