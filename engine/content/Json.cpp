@@ -273,18 +273,6 @@ bool JsonValue::operator==(const JsonValue& other) const {
     return false;
 }
 
-std::string FormatPos(const std::string& file, SourcePos pos) {
-    std::string out = file;
-    if (!pos.IsKnown()) return out;
-    if (!out.empty()) out += ':';
-    out += std::to_string(pos.line);
-    if (pos.column > 0) {
-        out += ':';
-        out += std::to_string(pos.column);
-    }
-    return out;
-}
-
 std::string JsonError::Describe() const {
     std::string where = FormatPos(file, pos);
     return where.empty() ? message : where + ": " + message;

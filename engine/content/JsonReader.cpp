@@ -1,14 +1,13 @@
 // ParseJson and its file forms: the reader half of engine/content/Json.h.
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <unordered_set>
 
+#include "engine/content/FileText.h"
 #include "engine/content/Json.h"
 #include "engine/content/JsonScan.h"
 
@@ -552,27 +551,9 @@ bool ParseJson(std::string_view text, JsonValue& out, JsonError& err) {
 
 bool ParseJsonFile(const std::filesystem::path& file, JsonValue& out, JsonError& err) {
     err = JsonError{};
-    std::string name = file.string();
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) {
-        err.file = name;
-        err.message = std::string("cannot open file (") + std::strerror(errno) + ")";
-        return false;
-    }
     std::string text;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    int readErrno = errno;
-    std::fclose(f);
-    if (failed) {
-        err.file = name;
-        err.message = std::string("cannot read file (") + std::strerror(readErrno) + ")";
-        return false;
-    }
-    if (ParseJson(text, out, err)) return true;
-    err.file = name;
+    if (ReadFileText(file, text, err.message) && ParseJson(text, out, err)) return true;
+    err.file = file.string();
     return false;
 }
 

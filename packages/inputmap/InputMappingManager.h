@@ -19,8 +19,10 @@ class InputMappingManager : public engine::Behaviour {
 public:
     static void Reflect(engine::TypeBuilder<InputMappingManager>& t);
 
+    static constexpr const char* DEFAULT_MAP_FILE = "input.json";
+
     // Content path of the maps.
-    std::string mapFile = "input.json";
+    std::string mapFile = DEFAULT_MAP_FILE;
     // Keep the manager across scene loads (it is made once per run).
     bool keepAcrossLoads = true;
 
