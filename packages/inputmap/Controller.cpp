@@ -117,8 +117,6 @@ int CustomController::ButtonIndex(int id) const {
     return -1;
 }
 
-bool CustomController::HasAxis(int id) const { return AxisIndex(id) >= 0; }
-bool CustomController::HasButton(int id) const { return ButtonIndex(id) >= 0; }
 
 void CustomController::ReportUnknown(int id, bool axis) {
     // On-screen controls write every frame: say it once.

@@ -110,9 +110,6 @@ public:
     const std::string& TypeGuid() const { return _definition.typeGuid; }
     const CustomControllerDefinition& Definition() const { return _definition; }
 
-    bool HasAxis(int id) const;
-    bool HasButton(int id) const;
-
     // An id the definition lacks is reported once and ignored; a value that is not a number reads 0.
     void SetAxisValue(int id, float value);
     void SetButtonValue(int id, bool value);

@@ -52,11 +52,6 @@ struct Binding {
     float scale = 1.0f;
     bool invert = false;
     AxisRange range = AxisRange::Full;
-
-    bool IsDigital() const {
-        return source == BindingSource::Key || source == BindingSource::MouseButton ||
-               source == BindingSource::GamepadButton || source == BindingSource::CustomButton;
-    }
 };
 
 struct ControllerMap {

@@ -31,9 +31,8 @@ public:
     // The maps and players. Exists even before any manager object, so readers never fail.
     static InputMapManager& Map();
     static Player& PlayerById(int id);
-    // Where menu navigation goes (the UI); set by whoever owns the UI.
+    // Where menu navigation goes (the UI, by default); set by whoever owns the UI.
     static void SetUiSink(UiNavigationSink* sink);
-    static UiInputFeed& UiFeed();
 
 protected:
     void OnWake() override;
