@@ -46,8 +46,6 @@ public:
     bool GetFloat(std::string_view param, float& dB) const;
     bool HasParameter(std::string_view param) const { return FindParameter(param) >= 0; }
 
-    bool SetGroupVolume(int group, float dB);
-
     // Product of the linear gains of `group` and all its ancestors; 1 for an index that names
     // no group, so an unrouted sound plays as authored.
     float GroupGainLinear(int group) const;
@@ -59,6 +57,7 @@ private:
     };
 
     int FindParameter(std::string_view name) const;
+    bool SetGroupVolume(int group, float dB);
 
     static bool FromDocument(const JsonValue& root, const std::string& name, AudioMixer& out, std::string& error);
     // The steps of loading; each throws ContentError at the value it refuses.

@@ -22,9 +22,9 @@ std::string_view ControllerTypeName(ControllerType type) {
 
 Controller::Controller(ControllerType type, int id, std::string name) : _type(type), _id(id), _name(std::move(name)) {}
 
-// --- Joystick -------------------------------------------------------------------------------
+namespace {
 
-std::string Joystick::NameFor(engine::JoystickKind kind, std::string_view deviceName) {
+std::string NameFor(engine::JoystickKind kind, std::string_view deviceName) {
     switch (kind) {
         case engine::JoystickKind::DualShock4: return "Sony DualShock 4";
         case engine::JoystickKind::DualSense: return "Sony DualSense";
@@ -34,6 +34,10 @@ std::string Joystick::NameFor(engine::JoystickKind kind, std::string_view device
     }
     return deviceName.empty() ? std::string("Gamepad") : std::string(deviceName);
 }
+
+}  // namespace
+
+// --- Joystick -------------------------------------------------------------------------------
 
 Joystick::Joystick(int deviceId, std::string deviceName, engine::JoystickKind kind, bool canVibrate)
     : Controller(ControllerType::Joystick, deviceId, NameFor(kind, deviceName)),

@@ -52,8 +52,6 @@ public:
 
     // Pads of a known family are named after it, so every copy of one model reads the same name
     // whatever its driver reports; any other pad keeps the name its device gives.
-    static std::string NameFor(engine::JoystickKind kind, std::string_view deviceName);
-
     Joystick(int deviceId, std::string deviceName, engine::JoystickKind kind, bool canVibrate);
     ~Joystick() override;
 
