@@ -2,6 +2,7 @@
 // Decoded sound data. Everything the mixer plays is kept as interleaved float PCM in -1..1,
 // so a clip is decoded once at load and mixing never touches a file format. The formats
 // themselves are in WavCodec.cpp and OggVorbisDecoder.cpp (ClipCodecs.h).
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -52,8 +53,11 @@ public:
     size_t FrameCount() const { return _frameCount; }
     double Length() const { return static_cast<double>(_frameCount) / _sampleRate; }
     std::span<const float> Samples() const { return _samples; }
-    // Unchecked: callers index within FrameCount() and Channels().
-    float Sample(size_t frame, int channel) const { return _samples[frame * _channels + channel]; }
+    // Unchecked in release builds: callers index within FrameCount() and Channels().
+    float Sample(size_t frame, int channel) const {
+        assert(frame < _frameCount && channel >= 0 && channel < _channels);
+        return _samples[frame * _channels + channel];
+    }
 
 private:
     using Decoder = bool (*)(std::span<const std::uint8_t>, int& channels, int& rate, std::vector<float>& samples, std::string& error);

@@ -2,6 +2,7 @@
 // A mixer asset: a tree of named groups, each with a volume in dB, and named parameters that
 // game code turns (an options slider sets "MusicVolume", a pause menu ducks "Sfx").
 // A sound routed to a group is scaled by that group and every group above it.
+#include <cassert>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,7 +39,10 @@ public:
 
     int FindGroup(std::string_view name) const;  // -1 when absent
     int GroupCount() const { return static_cast<int>(_groups.size()); }
-    const AudioMixerGroup& Group(int index) const { return _groups[static_cast<size_t>(index)]; }
+    const AudioMixerGroup& Group(int index) const {
+        assert(index >= 0 && index < GroupCount());
+        return _groups[static_cast<size_t>(index)];
+    }
 
     // Exposed parameters set and read the volume (dB) of the group they name. Unknown names
     // and NaN are refused; values above MAX_DB are held at MAX_DB, -infinity is silence.
