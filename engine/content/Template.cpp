@@ -403,6 +403,18 @@ void CheckSceneReferences(const SceneDocument& document) {
     ContentBuilder b(document.file);
     // Never released, so no hook ran; destroying them runs none either.
     for (SceneObject* o : BuildHeld(b, SceneNodes(document), nullptr)) World::Get().DestroyImmediate(o);
+
+    std::set<const Template*> checked;
+    std::vector<const Asset*> named;
+    for (const auto& asset : document.assets) named.push_back(asset.get());
+    while (!named.empty()) {
+        const auto* t = dynamic_cast<const Template*>(named.back());
+        named.pop_back();
+        if (!t || !checked.insert(t).second) continue;
+        ContentBuilder copy(t->File());
+        for (SceneObject* o : BuildHeld(copy, {&t->RootNode()}, nullptr)) World::Get().DestroyImmediate(o);
+        for (const auto& asset : t->NamedAssets()) named.push_back(asset.get());
+    }
 }
 
 std::vector<SceneObject*> InstantiateScene(const SceneDocument& document) {
