@@ -1,9 +1,8 @@
 #include "engine/tools/Scenario.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
+#include "engine/content/FileText.h"
 #include "engine/input/Platform.h"
 
 namespace engine {
@@ -467,15 +466,12 @@ bool Scenario::Parse(std::string_view text, const std::string& file, Scenario& o
 }
 
 bool Scenario::Load(const std::filesystem::path& file, Scenario& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        error = file.string() + ": cannot read the scenario file";
+    std::string text;
+    if (!ReadFileText(file, text, error)) {
+        error = file.string() + ": " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), out, error);
+    return Parse(text, file.string(), out, error);
 }
 
 }  // namespace engine
