@@ -20,7 +20,7 @@
 //   joystick:  "button": "South" ... (or a positive/negative pair)  or "axis": "LeftStickX" ...
 //   custom:    "button": element name or id (or a pair)             or "axis": element name or id
 // Digital sources take an optional "sign": "positive" | "negative". Axes take optional
-// "scale" (default 1), "invert" (default false) and "range": "full" | "positive" | "negative"
+// "scale" (default 1; a number other than 0 from -100 to 100), "invert" (default false) and "range": "full" | "positive" | "negative"
 // (a half of the axis, read as 0..1, so a stick pushed down can press a button).
 //
 // The file is read with the engine's JSON reader, so it may hold comments. Loading reports
