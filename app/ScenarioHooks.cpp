@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "packages/inputmap/Actions.h"
 #include "packages/inputmap/InputMapConfig.h"
+#include "packages/inputmap/InputMappingManager.h"
 
 namespace app {
 
@@ -14,7 +15,7 @@ engine::ScenarioRunner::ActionResolver InputMapActionResolver(const std::filesys
         inputmap::InputMapConfig config;
     };
     auto map = std::make_shared<Map>();
-    std::filesystem::path file = contentDir / "input.json";
+    std::filesystem::path file = contentDir / inputmap::InputMappingManager::DEFAULT_MAP_FILE;
     return [map, file](std::string_view action) -> std::optional<engine::Key> {
         if (!map->loaded) {
             map->loaded = true;
