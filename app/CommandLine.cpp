@@ -22,6 +22,8 @@ bool ParseWhole(const std::string& flag, const std::string& n, long minimum, lon
 
 }  // namespace
 
+bool IsGameLanguage(const std::string& name) { return name == "English" || name == "Arabic"; }
+
 std::string UsageText() {
     return "usage: ironbloom [options]\n"
            "  --headless          run without a window on a simulated clock\n"
@@ -76,7 +78,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
         } else if (a == "--lang") {
             if (!value(out.language)) return false;
-            if (out.language != "English" && out.language != "Arabic") {
+            if (!IsGameLanguage(out.language)) {
                 error = "--lang takes English or Arabic, not \"" + out.language + "\"";
                 return false;
             }

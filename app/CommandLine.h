@@ -28,6 +28,9 @@ struct CommandLine {
     int height = 720;
 };
 
+// The interface languages the game ships ("English", "Arabic").
+bool IsGameLanguage(const std::string& name);
+
 // Parses argv; returns false with a message on an unknown flag or a bad value.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 std::string UsageText();

@@ -336,7 +336,6 @@ public:
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
-    const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return _types; }
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> _types;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/content/Asset.h"
+#include "engine/content/ContentChecks.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
 #include "engine/core/DataDir.h"
@@ -24,7 +25,7 @@ bool Engine::ValidateContent(std::string& error) {
         }
     }
     Assets::ReleaseUnused();
-    return true;
+    return ContentChecks::RunAll(error);
 }
 
 bool Engine::Start(const EngineOptions& options, std::string& error) {

@@ -35,7 +35,7 @@ float WrapDegrees(double degrees) {
 }
 
 struct VecD {
-    double x, y, z;
+    double x = 0, y = 0, z = 0;
 };
 
 VecD ToDouble(const Vector3& v) { return {v.x, v.y, v.z}; }

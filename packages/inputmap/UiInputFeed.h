@@ -25,12 +25,9 @@ public:
     explicit UiInputFeed(const Player& player, UiNavigationSink* sink = nullptr);
 
     void SetSink(UiNavigationSink* sink) { _sink = sink; }
-    UiNavigationSink* Sink() const { return _sink; }
     // Seconds from the first step to the first repeat, and between repeats (at least 0.01).
     void SetRepeatDelay(float seconds);
     void SetRepeatRate(float seconds);
-    float RepeatDelay() const { return _repeatDelay; }
-    float RepeatRate() const { return _repeatRate; }
 
     // Once per frame, after the input map manager's Update().
     void Update();

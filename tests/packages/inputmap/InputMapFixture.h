@@ -19,7 +19,7 @@ protected:
         engine::InputDevices::Reset();
         engine::Time::Reset();
         const LoadReport report = manager.LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json");
-        ASSERT_TRUE(report.Clean()) << (report.problems.empty() ? "not loaded" : report.problems.front());
+        ASSERT_TRUE(report.Clean()) << (report.problems.empty() ? "not loaded" : report.problems.front().Describe());
     }
     void TearDown() override {
         engine::InputDevices::Reset();
