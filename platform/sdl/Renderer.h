@@ -7,6 +7,7 @@
 
 #include "engine/ui/UiDrawItem.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/GlGlyphAtlas.h"
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/UiRenderer.h"
@@ -45,6 +46,7 @@ private:
     void DrawCursor(const CursorOverlay& cursor);
 
     FontLibrary _fonts;
+    GlGlyphAtlas _glyphs{_fonts};
     GlTextureCache _textures;
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<SceneRenderer> _scene;
