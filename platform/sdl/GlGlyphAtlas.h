@@ -18,7 +18,7 @@ namespace platform {
 
 class GlGlyphAtlas {
 public:
-    explicit GlGlyphAtlas(const FontLibrary& fonts) : _fonts(fonts) {}
+    explicit GlGlyphAtlas(const FontLibrary& fonts) : _fonts(fonts), _generation(fonts.Generation()) {}
 
     // True when some page has glyphs the GPU copy lacks: a batch drawn from the old copy should
     // be flushed before Upload().
@@ -37,7 +37,7 @@ private:
     };
     const FontLibrary& _fonts;
     std::vector<Copy> _pages;
-    uint64_t _generation = 0;
+    uint64_t _generation;
 };
 
 }  // namespace platform

@@ -34,13 +34,10 @@ public:
     bool Init(std::string& error);
     void Render(int width, int height, const CursorOverlay& cursor);
 
-    FontLibrary& Fonts() { return _fonts; }
     GlTextureCache& Textures() { return _textures; }
     UiRenderer& Ui() { return *_ui; }
     SceneRenderer& Scene() { return *_scene; }
     WorldTextRenderer& WorldText() { return *_worldText; }
-    // Draw calls batched by the last frame's UI (for benchmarks).
-    size_t UiItemCount() const { return _items.size(); }
 
 private:
     void DrawCursor(const CursorOverlay& cursor);
