@@ -31,7 +31,7 @@ public:
     void Draw(const std::vector<engine::UiDrawItem>& items, const std::vector<richtext::RichTextDrawItem>& rich = {});
     void DrawRect(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture = nullptr);
     void DrawText(const TextBlock& block);
-    // Clipping for what follows; an empty optional clears it.
+    // Clipping for what follows; nullptr clears it.
     void SetClip(const engine::UiRect* clip);
     void End();
 

@@ -15,7 +15,6 @@
 // of two, so a walk towards a sign does not fill the atlas with every size in between.
 #include <GLES3/gl3.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
