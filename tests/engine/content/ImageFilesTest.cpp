@@ -129,6 +129,30 @@ TEST(ImageFiles, BrokenFilesAreRefusedWithTheirPathAndAReason) {
     }
 }
 
+// Cut anywhere, a good file decodes to nothing with a reason or (cut only in what follows the
+// pixels) to its whole picture; never to a wrong size, and never past its bytes (run under the
+// address sanitizer to see the latter).
+TEST(ImageFiles, EveryCutOfAGoodFileFailsCleanly) {
+    for (const char* file : {"rgba.png", "palette.png", "halves.jpg", "progressive.jpg", "bgra32_rle_top.tga", "mapped_rle_topright.tga"}) {
+        SCOPED_TRACE(file);
+        const std::vector<uint8_t> bytes = Bytes(file);
+        DecodedImage whole;
+        std::string error;
+        ASSERT_TRUE(DecodeImage(bytes, std::string(file).ends_with(".tga"), whole, error)) << error;
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            // A copy of just the prefix, so that reading past it is reading past an allocation.
+            const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+            DecodedImage image;
+            error.clear();
+            if (DecodeImage(cut, std::string(file).ends_with(".tga"), image, error)) {
+                EXPECT_EQ(image.rgba.size(), whole.rgba.size()) << n << " bytes";
+            } else {
+                EXPECT_FALSE(error.empty()) << n << " bytes";
+            }
+        }
+    }
+}
+
 TEST(ImageFiles, SizeLimitsHoldOnEachSideAndInAll) {
     struct Case {
         int64_t width, height;
