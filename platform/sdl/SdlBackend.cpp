@@ -4,6 +4,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
@@ -32,6 +34,39 @@ std::optional<engine::RuntimePlatform> PlatformFromSdlName(std::string_view name
     return std::nullopt;
 }
 
+namespace {
+
+const char* NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// On a Linux desktop SDL tries every video driver it has, the off-screen one last, which
+// always works: with no display server the game would run unseen and look hung. Unless the
+// player chose a driver (SDL_VIDEODRIVER), we ask only for the display servers the session
+// names, and none named is an error. Other systems have one way to a screen and are left be.
+bool ChooseVideoDrivers(std::string& error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (NonEmptyEnv("SDL_VIDEODRIVER")) return true;
+    std::string drivers;
+    if (NonEmptyEnv("DISPLAY")) drivers = "x11";
+    if (NonEmptyEnv("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+        error = "no window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without one";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#else
+    (void)error;
+#endif
+    return true;
+}
+
+// The drivers that draw nowhere a player can see, used only when asked for by name.
+bool DrawsNowhere(const char* driver) { return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0); }
+
+}  // namespace
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() { Close(); }
@@ -43,8 +78,21 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!ChooseVideoDrivers(error)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no window: ") + SDL_GetError();
+        if (!NonEmptyEnv("SDL_VIDEODRIVER")) {
+            std::string named;
+            for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+                if (const char* value = NonEmptyEnv(var)) named += std::string(named.empty() ? "" : " or ") + var + "=" + value;
+            }
+            if (!named.empty()) error += " (is a display server running at " + named + "?)";
+        }
+        SDL_Quit();
+        return false;
+    }
+    if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && !NonEmptyEnv("SDL_VIDEODRIVER")) {
+        error = std::string("no window: SDL found no display, only its ") + SDL_GetCurrentVideoDriver() + " driver; run with --headless to play without one";
         SDL_Quit();
         return false;
     }

@@ -50,7 +50,6 @@ public:
     // False, with a reason, when there is no window or no GLES 3.0 context to be had.
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
-    bool IsOpen() const { return _window != nullptr; }
 
     double NextFrameSeconds() override;
     void PollInput() override;
@@ -60,22 +59,19 @@ public:
     // The frame presented next is kept for CapturedFrame() (read back before the swap).
     void CaptureNextFrame() { _captureNext = true; }
     const Image& CapturedFrame() const { return _captured; }
-    // Saves the next presented frame as a PNG (F12 does this into the data directory).
-    void RequestScreenshot(std::filesystem::path file);
     // Once `gameSeconds` of game time have passed, saves that frame to `file` and ends the run.
     void ScreenshotAt(std::filesystem::path file, double gameSeconds);
     bool ScreenshotTaken() const { return _screenshotTaken; }
     // Empty unless the last save failed.
     const std::string& ScreenshotError() const { return _screenshotError; }
 
-    int Width() const { return _width; }
-    int Height() const { return _height; }
     SDL_Window* Window() const { return _window; }
     Renderer& GetRenderer() { return *_renderer; }
     SdlInput& Input() { return *_input; }
-    AudioOutput& Audio() { return *_audio; }
 
 private:
+    // Saves the next presented frame as a PNG (F12 does this into the data directory).
+    void RequestScreenshot(std::filesystem::path file);
     void UpdateSize();
     void ApplyFullScreen();
     void SaveScreenshot(const std::filesystem::path& file);
