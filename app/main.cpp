@@ -13,7 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Platform.h"
 #include "engine/tools/ScenarioRunner.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 #ifdef IRONBLOOM_HAS_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #endif

@@ -46,8 +46,6 @@ public:
     void ControllerVibrate(float seconds);
     void Initialize();
 
-    ForceInputType _forceInput = ForceInputType::None;
-
     // For tests and tools.
     LastActiveControlModule DetectedControlModule() const { return _currentActiveControlModule; }
     bool CanShowCursor() const { return _canShowCursor; }
@@ -66,6 +64,7 @@ private:
     void ControllerChangeActions();
     void StopVibrationIn(float seconds);
 
+    ForceInputType _forceInput = ForceInputType::None;
     bool _canShowCursor = false;
     bool _invertX = false;
     bool _invertY = false;

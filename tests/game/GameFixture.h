@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Json.h"
+#include "engine/content/Reflection.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/Cursor.h"
@@ -23,11 +25,32 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
-#include "game/registry.h"
+#include "game/GameTypes.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "support/EngineFixture.h"
 
 namespace gametest {
+
+// Sets a designer field through the reflection table, with the value written as in a scene
+// file: what a designer could set, and nothing a class keeps to itself. References to objects
+// are paths in the loaded world.
+inline void SetField(engine::Component& component, const std::string& field, const std::string& json) {
+    struct WorldPaths : engine::LoadContext {
+        using LoadContext::LoadContext;
+        engine::SceneObject* ResolveObject(const engine::JsonValue& path) override {
+            engine::SceneObject* o = path.IsString() ? engine::World::Get().FindByPath(path.AsString()) : nullptr;
+            if (!o) Fail(path, "no object at " + path.Dump());
+            return o;
+        }
+    };
+    const engine::FieldInfo* info = component.Type()->FindField(field);
+    ASSERT_NE(info, nullptr) << component.Type()->name << " has no field " << field;
+    engine::JsonValue value;
+    std::string error;
+    ASSERT_TRUE(engine::ParseJsonFor(json, "value", value, error)) << error;
+    WorldPaths context("test");
+    info->read(component, value, context);
+}
 
 // Build indices of the flow (as in the real build list).
 inline const std::vector<std::string> BUILD = {"Logo", "TarnSplash", "MainMenu", "TransitionScene", "HQ", "HUB",

@@ -50,10 +50,6 @@ public:
     // pause and cancel) must not be read again by the panel itself.
     bool ShownThisFrame() const;
 
-    // Designer data.
-    engine::Ref<engine::Selectable> _firstSelectedUi;
-    Panels _panelName = Panels::MainMenu;
-
 protected:
     // Overrides run these first.
     void OnWake() override;
@@ -63,6 +59,9 @@ protected:
 
 private:
     void SelectForDevice();
+
+    engine::Ref<engine::Selectable> _firstSelectedUi;
+    Panels _panelName = Panels::MainMenu;
     long long _shownFrame = -1;
 };
 

@@ -7,6 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/input/InputManager.h"
 #include "game/settings/SoundManager.h"
+#include "game/ui/panels/PauseGameButton.h"
 #include "game/ui/panels/PauseMenuHandler.h"
 
 using namespace game;
@@ -20,7 +21,7 @@ protected:
     static void Press(const std::string& button) { Find("UI/" + button)->GetComponent<engine::Button>()->Press(); }
     static float InGameVolume() {
         float dB = 0;
-        SoundManager::Instance()->_masterMixer->GetFloat("InGameMasterVolume", dB);
+        SoundManager::Instance()->MasterMixer()->GetFloat("InGameMasterVolume", dB);
         return dB;
     }
     static void ExpectPaused(bool paused, const std::string& when) {
