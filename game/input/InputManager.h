@@ -11,7 +11,8 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+struct SceneInfo;
+}  // namespace engine
 
 namespace game {
 
@@ -62,6 +63,7 @@ private:
     void SetCurrentControlModule();
     void UpdateCursorVisibilityOnControllerChange();
     void ControllerChangeActions();
+    void OnSceneLoaded(const engine::SceneInfo& scene);
     void StopVibrationIn(float seconds);
 
     ForceInputType _forceInput = ForceInputType::None;

@@ -3,6 +3,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/input/Cursor.h"
 #include "engine/scene/World.h"
+#include "packages/character/LookSettings.h"
 #include "packages/character/TouchLookPad.h"
 #include "packages/inputmap/Actions.h"
 #include "packages/inputmap/InputMappingManager.h"
@@ -40,10 +41,10 @@ bool CharacterInput::HasTouchLook() const {
     return pad && pad->IsActiveAndEnabled();
 }
 
-engine::Vector2 CharacterInput::TouchLook(bool invertX, bool invertY, float cameraSensitivity) const {
+engine::Vector2 CharacterInput::TouchLook(const LookSettings& settings) const {
     const TouchLookPad* pad = lookPad.Get();
     if (!Live() || !pad || !pad->IsActiveAndEnabled()) return {};
-    return {pad->LookX(invertX, cameraSensitivity), pad->LookY(invertY, cameraSensitivity)};
+    return pad->Look(settings);
 }
 
 bool CharacterInput::JumpDown() const { return GetButtonDown(A::Jump); }
@@ -64,7 +65,7 @@ float CharacterInput::GetAxis(int actionId) const { return Live() ? Player().Get
 void CharacterInput::SetGameplayInput(bool on) {
     if (_gameplay == on) return;
     _gameplay = on;
-    if (disableCursor && IsActiveAndEnabled()) ApplyCursor(on);
+    if (disableCursor && IsActiveAndEnabled()) RequestCursor(!on);
 }
 
 void CharacterInput::FindLookPad() {
@@ -76,16 +77,29 @@ void CharacterInput::OnWake() { FindLookPad(); }
 void CharacterInput::OnFirstFrame() { FindLookPad(); }
 
 void CharacterInput::OnEnabled() {
-    if (disableCursor && _gameplay) ApplyCursor(true);
+    if (disableCursor && _gameplay) RequestCursor(false);
 }
 
 void CharacterInput::OnDisabled() {
-    if (disableCursor) ApplyCursor(false);
+    if (disableCursor) RequestCursor(true);
 }
 
-void CharacterInput::ApplyCursor(bool playing) {
-    engine::Cursor::SetVisible(!playing);
-    engine::Cursor::SetLockMode(playing ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
+namespace {
+CharacterInput::CursorHandler& Handler() {
+    static CharacterInput::CursorHandler handler;
+    return handler;
+}
+}  // namespace
+
+void CharacterInput::SetCursorHandler(CursorHandler handler) { Handler() = std::move(handler); }
+
+void CharacterInput::RequestCursor(bool show) {
+    if (const CursorHandler& handler = Handler()) {
+        handler(show);
+        return;
+    }
+    engine::Cursor::SetVisible(show);
+    engine::Cursor::SetLockMode(show ? engine::CursorLockMode::None : engine::CursorLockMode::Locked);
 }
 
 }  // namespace character

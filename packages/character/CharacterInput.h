@@ -7,9 +7,14 @@
 // comes from the player's Mouse_X / Mouse_Y actions (mouse and right stick), raw, for the camera
 // to smooth. Every other axis and every button comes from the player.
 //
-// With disableCursor set, the cursor is locked and hidden while the input is enabled and gameplay
-// input is on, and given back when either stops. While gameplay input is off every read is at
-// rest, so a paused or scripted moment needs no special case in the readers.
+// With disableCursor set, the input asks for the cursor to be hidden (and locked, for mouse look)
+// when it is enabled and when gameplay input is switched on, and asks for it back when either
+// stops. The requests go to the cursor handler: the game routes them through its own cursor
+// policy (a pad player, say, never gets the cursor back); without a handler the input sets the
+// cursor itself. While gameplay input is off every read is at rest, so a paused or scripted
+// moment needs no special case in the readers.
+#include <functional>
+
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
@@ -26,6 +31,7 @@ class Player;
 namespace character {
 
 class TouchLookPad;
+struct LookSettings;
 
 class CharacterInput : public engine::Behaviour {
 public:
@@ -42,8 +48,8 @@ public:
     // Mouse_X, Mouse_Y; zero when look comes from a touch pad.
     engine::Vector2 LookRaw() const;
     bool HasTouchLook() const;
-    // The pad's look with the player's settings applied (0 while it is not pressed).
-    engine::Vector2 TouchLook(bool invertX, bool invertY, float cameraSensitivity) const;
+    // The pad's look with the player's look settings applied (0 while it is not pressed).
+    engine::Vector2 TouchLook(const LookSettings& settings) const;
     TouchLookPad* LookPad() const;
 
     bool JumpDown() const;
@@ -64,18 +70,21 @@ public:
     void SetGameplayInput(bool on);
     bool GameplayInput() const { return _gameplay; }
 
+    // `show` true: the cursor is wanted back; false: hidden and locked for play. An empty
+    // handler puts back the default.
+    using CursorHandler = std::function<void(bool show)>;
+    static void SetCursorHandler(CursorHandler handler);
+
 protected:
     void OnWake() override;
     void OnEnabled() override;
     void OnFirstFrame() override;
     void OnDisabled() override;
-    // Hides and locks the cursor for play, or gives it back. The game may route this through
-    // its own cursor policy.
-    virtual void ApplyCursor(bool playing);
 
 private:
     bool Live() const { return _gameplay && IsActiveAndEnabled(); }
     void FindLookPad();
+    static void RequestCursor(bool show);
 
     bool _gameplay = true;
 };

@@ -4,7 +4,10 @@
 
 #include "engine/animation/Animator.h"
 #include "packages/character/AnimationParameters.h"
+#include "packages/character/CharacterInput.h"
+#include "packages/character/LookSettings.h"
 #include "packages/character/ThirdPersonCamera.h"
+#include "packages/inputmap/InputMappingManager.h"
 #include "tests/packages/character/CharacterFixture.h"
 
 using namespace engine;
@@ -139,6 +142,46 @@ TEST_F(LocomotionCameraTest, CameraFollowsBehindAndGivesTheHeading) {
     cam->AddLook(0.0f, 500.0f);
     Step(1);
     EXPECT_EQ(cam->pitch, cam->maxPitch);
+}
+
+TEST_F(LocomotionCameraTest, TheLookSettingsSourceScalesAndInvertsTheMouseLook) {
+    ASSERT_TRUE(inputmap::InputMappingManager::Map().LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json").Clean());
+    player->AddComponent<CharacterInput>();
+    ThirdPersonCamera* cam = Camera();
+    Step(1);
+    // The camera's turn for the same mouse motion: yaw and pitch, once the smoothing has settled.
+    auto turn = [&](LookSettings settings) {
+        LookSettings::SetSource([settings] { return settings; });
+        cam->yaw = 0.0f;
+        cam->pitch = 0.0f;
+        cam->Snap();
+        for (int i = 0; i < 5; ++i) {
+            InputDevices::QueueMouseMotion(20, 10);
+            Step(1);
+        }
+        Step(30);
+        return Vector2(MathUtil::DeltaAngle(0.0f, cam->yaw), -cam->pitch);
+    };
+    const Vector2 plain = turn({});
+    ASSERT_GT(plain.x, 5.0f);
+    ASSERT_GT(plain.y, 2.0f);
+    struct Case {
+        LookSettings settings;
+        Vector2 factor;
+    };
+    const Case cases[] = {{{false, false, 0.5f}, {0.5f, 0.5f}},
+                          {{false, false, 1.5f}, {1.5f, 1.5f}},
+                          {{true, false, 1.0f}, {-1.0f, 1.0f}},
+                          {{false, true, 0.5f}, {0.5f, -0.5f}},
+                          {{false, false, -2.0f}, {0.0f, 0.0f}},
+                          {{false, false, NAN}, {1.0f, 1.0f}}};
+    for (const Case& c : cases) {
+        const Vector2 turned = turn(c.settings);
+        EXPECT_NEAR(turned.x, plain.x * c.factor.x, 0.01f) << c.settings.sensitivity;
+        EXPECT_NEAR(turned.y, plain.y * c.factor.y, 0.01f) << c.settings.sensitivity;
+    }
+    LookSettings::SetSource({});
+    EXPECT_NEAR(turn({}).x, plain.x, 0.01f);
 }
 
 TEST_F(LocomotionCameraTest, SmoothedFollowCatchesUpAndWallsPullTheCameraIn) {
