@@ -1,16 +1,11 @@
 #include "game/core/LevelLoader.h"
 
-#include <algorithm>
-
 #include "engine/content/Asset.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/InputDevices.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/World.h"
 #include "game/core/EventManager.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 namespace {
@@ -97,15 +92,6 @@ engine::Routine LevelLoader::LoadingRoutine(int levelIndex) {
     engine::Assets::CollectGarbage();
     load->SetAllowSceneActivation(true);
     if (LoadingPanel* panel = _loadingPanel.Get()) panel->Hide();
-}
-
-void LevelLoader::OnFrame() {
-    if (!GameManager::DebugBuild()) return;
-    if (engine::InputDevices::GetKeyDown(engine::Key::Alpha1)) {
-        LoadNextLevel();
-    } else if (engine::InputDevices::GetKeyDown(engine::Key::Alpha2)) {
-        LoadPrevLevel();
-    }
 }
 
 }  // namespace game

@@ -36,7 +36,6 @@ public:
     LoadingPanel* CurrentLoadingPanel() const { return _loadingPanel.Get(); }
 
 protected:
-    void OnFrame() override;
     void OnDestroyed() override;
 
 private:

@@ -61,7 +61,8 @@ inline constexpr const char* MANAGERS = R"({"root": {"name": "Managers", "compon
     {"type": "LevelLoader", "_loadingPanelTemplate": "templates/LoadingPanel.json"},
     {"type": "QuestManager"},
     {"type": "SoundManager", "_masterMixer": "audio/Main.mixer.json"},
-    {"type": "InputManager"}]}})";
+    {"type": "InputManager"},
+    {"type": "GoToNextScene"}]}})";
 
 inline constexpr const char* LOADING_PANEL = R"({"root": {"name": "LoadingScreen", "components": [{"type": "Canvas"}], "children": [
     {"name": "LoadingPanel", "active": false,
@@ -77,7 +78,9 @@ inline constexpr const char* GAME_UI = R"({"root": {"name": "UI", "components": 
     {"type": "Canvas"}, {"type": "PanelsManager", "_screenFade": "UI/Fade"}], "children": [
   {"name": "Hud", "components": [{"type": "RectLayout"}, {"type": "InGameUiPanel", "_panelName": "IngameUi", "_questPanel": "UI/Hud/Quest"},
      {"type": "PauseGameButton"}],
-   "children": [{"name": "Quest", "active": false, "components": [{"type": "RectLayout"}]}]},
+   "children": [{"name": "Quest", "active": false, "components": [{"type": "RectLayout"}]},
+                {"name": "PauseButton", "components": [{"type": "RectLayout"}, {"type": "Button",
+                   "onClick": [{"target": "UI/Hud", "component": "PauseGameButton", "method": "PasueGame"}]}]}]},
   {"name": "Pause", "active": false, "components": [{"type": "RectLayout"}, {"type": "PausePanel", "_panelName": "PauseMenu",
      "_firstSelectedUi": "UI/Pause/Continue", "_continueButton": "UI/Pause/Continue", "_restartButton": "UI/Pause/Restart",
      "_optionsButton": "UI/Pause/Options", "_howToPlayButton": "UI/Pause/HowToPlay", "_backToMainMenuButton": "UI/Pause/MainMenu"}],
@@ -97,7 +100,8 @@ inline constexpr const char* GAME_UI = R"({"root": {"name": "UI", "components": 
      "_restartButton": "UI/Lose/Restart", "_backToMainMenuButton": "UI/Lose/MainMenu"}],
    "children": [{"name": "Restart", "components": [{"type": "RectLayout"}, {"type": "Button"}]},
                 {"name": "MainMenu", "components": [{"type": "RectLayout"}, {"type": "Button"}]}]},
-  {"name": "Story", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "StoryPanel"}]},
+  {"name": "Story", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "StoryPanel"}],
+   "children": [{"name": "Continue", "components": [{"type": "RectLayout"}, {"type": "Button"}]}]},
   {"name": "Menu", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "MainMenu"}]},
   {"name": "Fade", "components": [{"type": "RectLayout"}, {"type": "CanvasGroup"}, {"type": "FadeFromBlack", "_blackImageCG": "UI/Fade", "_fadeTime": 1}]}
 ]}})";

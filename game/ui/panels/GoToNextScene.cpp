@@ -1,23 +1,25 @@
 #include "game/ui/panels/GoToNextScene.h"
 
 #include "engine/input/InputDevices.h"
-#include "engine/scene/Scenes.h"
-#include "game/core/EventManager.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelLoader.h"
 
 namespace game {
 
+void GoToNextScene::OnWake() {
+    if (!GameManager::DebugBuild()) engine::Destroy(this);
+}
+
 void GoToNextScene::OnFrame() {
-    int target = -1;
-    const int current = engine::Scenes::ActiveScene().buildIndex;
-    const int last = engine::Scenes::SceneCount() - 1;
+    if (IsDestroying()) return;
+    LevelLoader* loader = LevelLoader::Instance();
+    if (!loader) return;
     if (engine::InputDevices::GetKeyDown(engine::Key::Alpha1)) {
-        EventManager::Trigger(Events::UnPauseGame);
-        target = current + 1 > last ? 0 : current + 1;
+        loader->LoadNextLevel();
     } else if (engine::InputDevices::GetKeyDown(engine::Key::Alpha2)) {
-        EventManager::Trigger(Events::UnPauseGame);
-        target = current - 1 < 0 ? last : current - 1;
+        loader->LoadPrevLevel();
     }
-    if (target >= 0) engine::Scenes::LoadAsync(target);  // switches as soon as it is ready
 }
 
 }  // namespace game

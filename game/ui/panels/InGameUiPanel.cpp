@@ -5,6 +5,7 @@
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
 #include "packages/inputmap/Actions.h"
+#include "packages/inputmap/InputMappingManager.h"
 
 namespace game {
 
@@ -17,9 +18,32 @@ void InGameUiPanel::OnWake() {
     }
 }
 
+void InGameUiPanel::OnEnabled() {
+    Panel::OnEnabled();
+    inputmap::UiInputFeed& feed = inputmap::InputMappingManager::UiFeed();
+    if (!_holdingMenuInput) {
+        _menuInput = feed.Sink();
+        _holdingMenuInput = true;
+    }
+    feed.SetSink(nullptr);
+}
+
+void InGameUiPanel::OnDisabled() {
+    if (!_holdingMenuInput) return;
+    inputmap::InputMappingManager::UiFeed().SetSink(_menuInput);
+    _holdingMenuInput = false;
+}
+
+void InGameUiPanel::UpdateCursor() {
+    InputManager* im = InputManager::Instance();
+    if (im) im->SetCursor(InputManager::Input().GetButton(inputmap::Actions::Unlock_Cursor));
+}
+
 void InGameUiPanel::OnFrame() {
     if (ShownThisFrame()) return;
-    if (InputManager::Input().GetButtonDown(inputmap::Actions::Pause)) EventManager::Trigger(Events::PauseGame);
+    const inputmap::Player& input = InputManager::Input();
+    if (input.GetButtonDown(inputmap::Actions::Unlock_Cursor) || input.GetButtonUp(inputmap::Actions::Unlock_Cursor)) UpdateCursor();
+    if (input.GetButtonDown(inputmap::Actions::Pause)) EventManager::Trigger(Events::PauseGame);
 }
 
 }  // namespace game

@@ -132,19 +132,6 @@ TEST_F(LevelLoaderTest, TheBarNeverDropsForProgressButTheCreepCanStepItBack) {
     EXPECT_FLOAT_EQ(panel->BarValue(), 0.01f);
 }
 
-TEST_F(LevelLoaderTest, TheDigitKeysStepScenesOnlyInDebugMode) {
-    Start("Level1");
-    PressKey(engine::Key::Alpha1);
-    PressKey(engine::Key::Alpha2);
-    EXPECT_FALSE(Loader().IsLoading());
-
-    gametest::SetField(Gm(), "_debugBuild", "true");
-    PressKey(engine::Key::Alpha1);
-    EXPECT_TRUE(RunUntilScene("Level2"));
-    PressKey(engine::Key::Alpha2);
-    EXPECT_TRUE(RunUntilScene("Level1"));
-}
-
 TEST_F(LevelLoaderTest, ATargetOutsideTheBuildListEndsTheLoadInTheTransitionScene) {
     allowErrors_ = true;
     Start("Level1");

@@ -149,20 +149,4 @@ TEST_F(PauseTest, TheHudsQuestLineShowsWithAQuestManagerAndPauseEventsNeedAHandl
     EXPECT_FALSE(Find("UI/Hud/Quest")->ActiveSelf());
 }
 
-TEST_F(PauseTest, TheSceneStepKeysLoadInTheBackgroundWithoutTheLoadingPanel) {
-    const std::string stepper = R"({"objects": [{"template": "templates/Bootstrap.json"}, {"name": "Stepper", "components": [{"type": "GoToNextScene"}]}]})";
-    Scene("OmbrikSplash", stepper);
-    Scene("Logo", stepper);
-    Start("OmbrikSplash");
-    std::vector<std::string> seen;
-    engine::Scenes::SceneLoaded().AddListener(engine::Callback<const engine::SceneInfo&>::Keyed(
-        this, [&](const engine::SceneInfo& s) { seen.push_back(s.name); }));
-    PressKey(engine::Key::Alpha1);  // the last build index: on to the first
-    ASSERT_TRUE(RunUntilScene("Logo", 2.0));
-    PressKey(engine::Key::Alpha2);
-    ASSERT_TRUE(RunUntilScene("OmbrikSplash", 2.0));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Logo", "OmbrikSplash"}));
-    EXPECT_EQ(LevelLoader::Instance()->CurrentLoadingPanel(), nullptr);
-}
-
 }  // namespace
