@@ -20,6 +20,7 @@
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Robot.h"
 #include "game/input/InputManager.h"
+#include "game/input/TouchControlsEnabler.h"
 #include "game/settings/MusicLoader.h"
 #include "game/settings/SoundManager.h"
 #include "game/ui/panels/FadeFromBlack.h"
@@ -60,6 +61,7 @@ void RegisterTypes() {
     r.Register<MainMenuPanel>("MainMenuPanel");
     // input
     r.Register<InputManager>("InputManager");
+    r.Register<TouchControlsEnabler>("TouchControlsEnabler");
     // settings
     r.Register<SoundManager>("SoundManager");
     r.Register<MusicLoader>("MusicLoader");

@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/Platform.h"
 #include "engine/scene/World.h"
+#include "game/GameOptions.h"
 #include "game/core/GameManager.h"
 #include "engine/scene/Scenes.h"
 #include "packages/character/CharacterInput.h"
@@ -81,6 +83,8 @@ std::optional<InputManager::JoysticType> InputManager::JoystickType() {
 }
 
 bool InputManager::JoystickIsConnected() { return !engine::InputDevices::JoystickNames().empty(); }
+
+bool InputManager::TouchPlay() { return engine::Platform::IsMobile() || Options().touch || engine::Platform::TouchEmulation(); }
 
 engine::Notification<>& InputManager::ControllerChanged() { return ControllerChangedList(); }
 engine::Notification<>& InputManager::UiLayoutChange() { return UiLayoutChangeList(); }
@@ -194,6 +198,7 @@ void InputManager::UpdateCursorVisibilityOnControllerChange() {
 }
 
 void InputManager::SetCursor(bool enable) {
+    if (TouchPlay()) return;
     if (engine::Cursor::Visible() == enable) return;
     if (!enable) {
         engine::Cursor::SetVisible(false);

@@ -32,6 +32,9 @@ public:
     static LastActiveControlModule CurrentActiveControlModule();
     static std::optional<JoysticType> JoystickType();
     static bool JoystickIsConnected();
+    // The player plays by touch: on phones and tablets, or with touch play asked for on a desktop
+    // (--touch), where the mouse is a finger.
+    static bool TouchPlay();
     static engine::Notification<>& ControllerChanged();
     static engine::Notification<>& UiLayoutChange();
     // Ends once `delay` seconds of real time have passed since its first step.
@@ -43,6 +46,8 @@ public:
     void SetInvertX(bool value) { _invertX = value; }
     void SetInvertY(bool value) { _invertY = value; }
     void SetCameraSensitivity(float value);
+    // In touch play the cursor is left alone: on a desktop the mouse is the finger, and locking
+    // it would leave the finger nowhere to go.
     void SetCursor(bool enable);
     void ControllerVibrate(float seconds);
     void Initialize();
