@@ -1,6 +1,7 @@
 #include "packages/character/CharacterInput.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/scene/World.h"
 #include "packages/character/LookSettings.h"
@@ -31,7 +32,22 @@ engine::Vector2 CharacterInput::Move() const {
 engine::Vector2 CharacterInput::LookRaw() const {
     if (!Live() || HasTouchLook()) return {};
     const inputmap::Player& p = Player();
+    if (!MouseLooks()) return {p.GetAxis(A::Right_Joystick_X), p.GetAxis(A::Right_Joystick_Y)};
     return {p.GetAxis(A::Mouse_X), p.GetAxis(A::Mouse_Y)};
+}
+
+bool CharacterInput::MouseLooks() const {
+    return engine::Cursor::LockMode() == engine::CursorLockMode::Locked && _lockedSince >= 0 && _lockedSince < engine::Time::FrameCount();
+}
+
+// Before the late frame, where the camera reads the look: a lock made while this frame's input
+// was handled (a click on a menu's button) leaves this frame's pointer motion out.
+void CharacterInput::OnFrame() {
+    if (engine::Cursor::LockMode() != engine::CursorLockMode::Locked) {
+        _lockedSince = -1;
+    } else if (_lockedSince < 0) {
+        _lockedSince = engine::Time::FrameCount();
+    }
 }
 
 TouchLookPad* CharacterInput::LookPad() const { return lookPad.Get(); }

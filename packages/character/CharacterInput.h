@@ -5,7 +5,11 @@
 // When the scene has a TouchLookPad (found when the input wakes, or set in `lookPad`), look
 // input comes from that pad alone, already scaled: the pad's drag is the look. Otherwise look
 // comes from the player's Mouse_X / Mouse_Y actions (mouse and right stick), raw, for the camera
-// to smooth. Every other axis and every button comes from the player.
+// to smooth; but the mouse looks only once the cursor has been locked for a whole frame. A free
+// cursor points (at a menu over the running game, at the HUD's pause button), and moving it
+// there must not turn the camera, not even in the frame whose click hands the mouse back to play;
+// meanwhile only the stick looks (Right_Joystick_X / Right_Joystick_Y). Every other axis and
+// every button comes from the player.
 //
 // With disableCursor set, the input asks for the cursor to be hidden (and locked, for mouse look)
 // when it is enabled and when gameplay input is switched on, and asks for it back when either
@@ -45,7 +49,8 @@ public:
 
     // Horizontal, Vertical.
     engine::Vector2 Move() const;
-    // Mouse_X, Mouse_Y; zero when look comes from a touch pad.
+    // Mouse_X, Mouse_Y (the stick alone while the cursor is free); zero when look comes from a
+    // touch pad.
     engine::Vector2 LookRaw() const;
     bool HasTouchLook() const;
     // The pad's look with the player's look settings applied (0 while it is not pressed).
@@ -79,6 +84,7 @@ protected:
     void OnWake() override;
     void OnEnabled() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDisabled() override;
 
 private:
@@ -86,7 +92,10 @@ private:
     void FindLookPad();
     static void RequestCursor(bool show);
 
+    bool MouseLooks() const;
+
     bool _gameplay = true;
+    long long _lockedSince = -1;  // the frame the cursor was first seen locked; -1 while free
 };
 
 }  // namespace character

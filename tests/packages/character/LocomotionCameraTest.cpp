@@ -147,6 +147,7 @@ TEST_F(LocomotionCameraTest, CameraFollowsBehindAndGivesTheHeading) {
 TEST_F(LocomotionCameraTest, TheLookSettingsSourceScalesAndInvertsTheMouseLook) {
     ASSERT_TRUE(inputmap::InputMappingManager::Map().LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json").Clean());
     player->AddComponent<CharacterInput>();
+    Cursor::SetLockMode(CursorLockMode::Locked);  // the mouse looks only then
     ThirdPersonCamera* cam = Camera();
     Step(1);
     // The camera's turn for the same mouse motion: yaw and pitch, once the smoothing has settled.
@@ -182,6 +183,46 @@ TEST_F(LocomotionCameraTest, TheLookSettingsSourceScalesAndInvertsTheMouseLook) 
     }
     LookSettings::SetSource({});
     EXPECT_NEAR(turn({}).x, plain.x, 0.01f);
+}
+
+// A free cursor points at menus and buttons: moving it there must not turn the camera, not even
+// in the frame whose click locks it for play. The right stick turns it either way.
+TEST_F(LocomotionCameraTest, TheMouseTurnsTheCameraOnlyOnceTheCursorIsLockedAndTheStickAlways) {
+    ASSERT_TRUE(inputmap::InputMappingManager::Map().LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json").Clean());
+    InputDevices::ConnectJoystick(1, "Pad", JoystickKind::XboxOne);
+    player->AddComponent<CharacterInput>();
+    ThirdPersonCamera* cam = Camera();
+    cam->smoothingTime = 0.0f;
+    Step(1);
+    struct Case {
+        const char* what;
+        CursorLockMode before;  // for the frame before
+        CursorLockMode during;  // set while the frame's input is handled
+        bool stick;             // the right stick rather than the mouse
+        bool turns;
+    };
+    const Case cases[] = {{"mouse, locked", CursorLockMode::Locked, CursorLockMode::Locked, false, true},
+                          {"mouse, free", CursorLockMode::None, CursorLockMode::None, false, false},
+                          {"mouse, confined", CursorLockMode::Confined, CursorLockMode::Confined, false, false},
+                          {"mouse, locked by this frame's click", CursorLockMode::None, CursorLockMode::Locked, false, false},
+                          {"stick, free", CursorLockMode::None, CursorLockMode::None, true, true},
+                          {"stick, locked", CursorLockMode::Locked, CursorLockMode::Locked, true, true}};
+    for (const Case& c : cases) {
+        Cursor::SetLockMode(c.before);
+        Step(1);
+        const float yaw0 = cam->yaw;
+        if (c.stick) {
+            InputDevices::SetJoystickAxis(1, GamepadAxis::RightStickX, 1.0f);
+        } else {
+            InputDevices::QueueMouseMove(300, 200);
+            InputDevices::QueueMouseMotion(40, 0);
+        }
+        Cursor::SetLockMode(c.during);
+        Step(1);
+        EXPECT_EQ(std::fabs(MathUtil::DeltaAngle(yaw0, cam->yaw)) > 0.5f, c.turns) << c.what;
+        InputDevices::SetJoystickAxis(1, GamepadAxis::RightStickX, 0.0f);
+        Step(1);
+    }
 }
 
 TEST_F(LocomotionCameraTest, SmoothedFollowCatchesUpAndWallsPullTheCameraIn) {
