@@ -49,7 +49,6 @@ public:
     int CurrentLevel() const { return _currentLevel; }
     int CurrentSavedLevel() const;
     int LevelCount() const;
-    const GameSetup* Setup() const { return _gameSetup.get(); }
     const std::shared_ptr<engine::RenderPipelineSettings>& MobileLowRenderAsset() const { return _mobileLowRenderAsset; }
 
     // The armour model the armour showcase shows; the showcase reads and writes it directly.

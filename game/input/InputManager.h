@@ -54,7 +54,6 @@ public:
 
     // For tests and tools.
     LastActiveControlModule DetectedControlModule() const { return _currentActiveControlModule; }
-    bool CanShowCursor() const { return _canShowCursor; }
 
 protected:
     void OnWake() override;

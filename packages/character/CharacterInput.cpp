@@ -66,10 +66,7 @@ engine::Vector2 CharacterInput::TouchLook(const LookSettings& settings) const {
 bool CharacterInput::JumpDown() const { return GetButtonDown(A::Jump); }
 bool CharacterInput::FireHeld() const { return GetButton(A::Fire1); }
 bool CharacterInput::FireDown() const { return GetButtonDown(A::Fire1); }
-bool CharacterInput::FireUp() const { return GetButtonUp(A::Fire1); }
 bool CharacterInput::AimHeld() const { return GetButton(A::Fire2); }
-bool CharacterInput::CrouchHeld() const { return GetButton(A::Crouch); }
-bool CharacterInput::CrouchDown() const { return GetButtonDown(A::Crouch); }
 bool CharacterInput::ChangeCameraDown() const { return GetButtonDown(A::Toggle_Perspective); }
 bool CharacterInput::RunHeld() const { return GetButton(A::Change_Speeds); }
 

@@ -60,10 +60,7 @@ public:
     bool JumpDown() const;
     bool FireHeld() const;
     bool FireDown() const;
-    bool FireUp() const;
     bool AimHeld() const;
-    bool CrouchHeld() const;
-    bool CrouchDown() const;
     bool ChangeCameraDown() const;
     bool RunHeld() const;
     // Any action by id, through the same gate.
@@ -73,7 +70,6 @@ public:
     float GetAxis(int actionId) const;
 
     void SetGameplayInput(bool on);
-    bool GameplayInput() const { return _gameplay; }
 
     // `show` true: the cursor is wanted back; false: hidden and locked for play. An empty
     // handler puts back the default.

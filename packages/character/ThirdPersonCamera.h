@@ -66,7 +66,6 @@ public:
 
     const engine::Vector3& Pivot() const { return _pivot; }
     float CurrentDistance() const { return _currentDistance; }
-    bool UsingAlternateDistance() const { return _alternate; }
 
 protected:
     void OnWake() override;

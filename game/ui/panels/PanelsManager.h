@@ -29,7 +29,6 @@ public:
     void EnablePlayerInput();
 
     const std::vector<Panel*>& AllPanels() const { return _panels; }
-    Panel* FindPanel(Panels panel) const;
 
 protected:
     void OnWake() override;

@@ -181,4 +181,14 @@ TEST_F(GameManagerTest, CuringEveryEnemyCompletesTheLevelOncePerLevelAcrossScene
     EXPECT_EQ(QuestManager::Instance()->OnAllCuredEvent().ListenerCount(), 1u);
 }
 
+// The armour showcase shares the name of the model it shows through the game manager's class.
+TEST_F(GameManagerTest, TheArmourNameStartsAsArmor6AndOutlivesTheManager) {
+    EXPECT_EQ(GameManager::GetCurrent(), "Armor6");
+    Start("MainMenu");
+    GameManager::SetCurrent("Armor2");
+    engine::World::Reset();
+    EXPECT_EQ(GameManager::GetCurrent(), "Armor2");
+    GameManager::SetCurrent("Armor6");
+}
+
 }  // namespace

@@ -107,8 +107,16 @@ TEST_F(SoundManagerTest, OneShotsCycleThroughFiveSourcesAndDefaultToTheEffectsGr
     EXPECT_EQ(sound_->PoolSource(2)->outputGroup, "UI");
     EXPECT_NE(sound_->PoolSource(2)->clip, clip);
     sound_->PlayAudioClip(clip, engine::Vector3(1, 2, 3), true);
+
     EXPECT_FLOAT_EQ(sound_->PoolSource(3)->spatialBlend, 1.0f);
     EXPECT_TRUE(engine::Approximately(sound_->GetTransform().Position(), engine::Vector3(1, 2, 3)));
+}
+
+// The subtitles switch is held in memory only: off at every start until the options turn it on.
+TEST_F(SoundManagerTest, SubtitlesAreOffUntilTurnedOn) {
+    EXPECT_FALSE(sound_->SubtitlesEnabled());
+    sound_->SetSubtitles(true);
+    EXPECT_TRUE(sound_->SubtitlesEnabled());
 }
 
 }  // namespace

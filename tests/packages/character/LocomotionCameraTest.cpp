@@ -225,6 +225,28 @@ TEST_F(LocomotionCameraTest, TheMouseTurnsTheCameraOnlyOnceTheCursorIsLockedAndT
     }
 }
 
+// The change-view action (V) switches to the alternate distance and back; without one it does
+// nothing.
+TEST_F(LocomotionCameraTest, TheChangeViewActionSwitchesToTheAlternateDistanceAndBack) {
+    ASSERT_TRUE(inputmap::InputMappingManager::Map().LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json").Clean());
+    player->AddComponent<CharacterInput>();
+    ThirdPersonCamera* cam = Camera();
+    auto pressV = [&] {
+        InputDevices::QueueKey(Key::V, true);
+        Step(1);
+        InputDevices::QueueKey(Key::V, false);
+        Step(60);  // the camera eases out to a longer distance
+    };
+    Step(1);
+    pressV();
+    EXPECT_FLOAT_EQ(cam->CurrentDistance(), cam->distance);  // no alternate distance set
+    cam->alternateDistance = 2.5f;
+    for (float expected : {2.5f, 4.0f, 2.5f}) {
+        pressV();
+        EXPECT_NEAR(cam->CurrentDistance(), expected, 1e-3f);
+    }
+}
+
 TEST_F(LocomotionCameraTest, SmoothedFollowCatchesUpAndWallsPullTheCameraIn) {
     ThirdPersonCamera* cam = Camera();
     Step(1);
