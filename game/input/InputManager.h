@@ -1,6 +1,12 @@
 #pragma once
 // Which device family the player uses (and which kind of gamepad), the cursor that goes with it,
 // the camera look settings, gamepad vibration, and the shared handle on the mapped player.
+//
+// Every cursor change goes through SetCursor and so through one policy: shown (and free) only
+// for keyboard and mouse, hidden and locked for pads, left alone in touch play. Panels, the game
+// manager and the character's input (through its cursor handler, installed when the manager
+// wakes) all ask here. The look settings kept here are the ones the camera and the touch look pad
+// turn by: the manager is their source for the character package while it lives.
 #include <optional>
 
 #include "engine/core/Callbacks.h"

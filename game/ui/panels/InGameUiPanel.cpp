@@ -1,6 +1,7 @@
 #include "game/ui/panels/InGameUiPanel.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/EventManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
@@ -20,19 +21,10 @@ void InGameUiPanel::OnWake() {
 
 void InGameUiPanel::OnEnabled() {
     Panel::OnEnabled();
-    inputmap::UiInputFeed& feed = inputmap::InputMappingManager::UiFeed();
-    if (!_holdingMenuInput) {
-        _menuInput = feed.Sink();
-        _holdingMenuInput = true;
-    }
-    feed.SetSink(nullptr);
+    inputmap::InputMappingManager::SetUiSink(nullptr);
 }
 
-void InGameUiPanel::OnDisabled() {
-    if (!_holdingMenuInput) return;
-    inputmap::InputMappingManager::UiFeed().SetSink(_menuInput);
-    _holdingMenuInput = false;
-}
+void InGameUiPanel::OnDisabled() { inputmap::InputMappingManager::SetUiSink(&engine::UiSystem::Get()); }
 
 void InGameUiPanel::UpdateCursor() {
     InputManager* im = InputManager::Instance();

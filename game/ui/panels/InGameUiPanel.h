@@ -6,7 +6,7 @@
 // During play the movement and jump inputs are also the menu's (W and S, the left stick, Space
 // and the pad's south button are navigation and submit too), so while the HUD is shown menu
 // input does not reach the UI: walking would otherwise select the pause button and jumping
-// press it. The HUD's button is pressed by touch or by a click. The cursor is locked for mouse
+// press it. Hiding the HUD (a menu over the game, the end of the scene) gives it back to the UI. The HUD's button is pressed by touch or by a click. The cursor is locked for mouse
 // look while the HUD is shown; holding the Unlock_Cursor action (Left Alt) frees it for a click.
 #include "engine/core/EngineObject.h"
 #include "game/ui/panels/Panel.h"
@@ -14,7 +14,6 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-class UiNavigationSink;
 }  // namespace engine
 
 namespace game {
@@ -32,9 +31,6 @@ protected:
 
 private:
     engine::Ref<engine::SceneObject> _questPanel;
-    // Where menu input went before the HUD held it back; it goes there again when the HUD hides.
-    engine::UiNavigationSink* _menuInput = nullptr;
-    bool _holdingMenuInput = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/GameFixture.h"
 #include "game/ui/panels/PauseMenuHandler.h"
+#include "packages/inputmap/InputMappingManager.h"
 
 using namespace game;
 
@@ -13,6 +14,12 @@ namespace {
 // The same moves from the keyboard or from pad 1.
 class InGameUiPanelTest : public gametest::GameTest {
 protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // As shipped: no HUD while loading or in the menu.
+        Scene("TransitionScene", R"({"objects": [{"template": "templates/Bootstrap.json"}]})");
+        Scene("MainMenu", R"({"objects": [{"template": "templates/Bootstrap.json"}]})");
+    }
     static bool Paused() { return Find("PauseMenu(Clone)")->GetComponent<PauseMenuHandler>()->IsPauseMenuShown(); }
     void Tap(engine::GamepadButton button) {
         engine::InputDevices::QueueJoystickButton(1, button, true);
@@ -65,6 +72,11 @@ TEST_F(InGameUiPanelTest, WalkingAndJumpingNeverReachTheHudButTheyWorkThePauseMe
         EXPECT_FALSE(Paused());
         EXPECT_EQ(Shown(), std::vector<std::string>{"Hud"});
     }
+
+    // Leaving the level with the HUD up gives the menus their input back.
+    Gm().LoadMainMenuScene();
+    ASSERT_TRUE(RunUntilScene("MainMenu"));
+    EXPECT_EQ(inputmap::InputMappingManager::UiFeed().Sink(), &engine::UiSystem::Get());
 }
 
 }  // namespace
