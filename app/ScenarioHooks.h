@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "engine/tools/ScenarioRunner.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 
 namespace app {
 

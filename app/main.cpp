@@ -12,7 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Platform.h"
 #include "engine/tools/ScenarioRunner.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 #ifdef IRONBLOOM_HAS_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #endif

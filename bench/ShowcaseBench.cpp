@@ -9,7 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/environment/ThemeManager.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 
 namespace {
 

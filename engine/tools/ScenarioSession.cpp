@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/Platform.h"
 #include "engine/physics/Collider.h"
@@ -345,6 +346,8 @@ void ScenarioSession::Click(const std::string& path) {
     if (!o.ActiveInHierarchy()) Failure("cannot click " + Quoted(path) + ": it is inactive");
     Selectable* own = o.GetComponent<Selectable>();
     if (own && !own->IsInteractable()) Failure("cannot click " + Quoted(path) + ": it is not interactable");
+    // As in the window: a locked cursor only reports motion, so a mouse player points at nothing.
+    if (Cursor::LockMode() == CursorLockMode::Locked) Failure("cannot click " + Quoted(path) + ": the cursor is locked");
     UiRect rect = RectLayout::RectOf(o);
     if (rect.IsEmpty()) Failure("cannot click " + Quoted(path) + ": it has no area on the screen");
     Vector2 at = rect.Center();

@@ -51,6 +51,8 @@ Player& InputMappingManager::PlayerById(int id) {
 
 void InputMappingManager::SetUiSink(UiNavigationSink* sink) { System().feed.SetSink(sink); }
 
+UiInputFeed& InputMappingManager::UiFeed() { return System().feed; }
+
 void InputMappingManager::OnWake() {
     if (g_instance && g_instance != this) {
         engine::Log::Warning("a second input mapping manager was made; it is removed", Object().Name());

@@ -33,6 +33,7 @@ public:
     static Player& PlayerById(int id);
     // Where menu navigation goes (the UI, by default); set by whoever owns the UI.
     static void SetUiSink(UiNavigationSink* sink);
+    static UiInputFeed& UiFeed();
 
 protected:
     void OnWake() override;

@@ -25,6 +25,7 @@ public:
     explicit UiInputFeed(const Player& player, UiNavigationSink* sink = nullptr);
 
     void SetSink(UiNavigationSink* sink) { _sink = sink; }
+    UiNavigationSink* Sink() const { return _sink; }
     // Seconds from the first step to the first repeat, and between repeats (at least 0.01).
     void SetRepeatDelay(float seconds);
     void SetRepeatRate(float seconds);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Json.h"
+#include "engine/content/Reflection.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/Cursor.h"
@@ -23,11 +25,32 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
-#include "game/registry.h"
+#include "game/GameTypes.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "support/EngineFixture.h"
 
 namespace gametest {
+
+// Sets a designer field through the reflection table, with the value written as in a scene
+// file: what a designer could set, and nothing a class keeps to itself. References to objects
+// are paths in the loaded world.
+inline void SetField(engine::Component& component, const std::string& field, const std::string& json) {
+    struct WorldPaths : engine::LoadContext {
+        using LoadContext::LoadContext;
+        engine::SceneObject* ResolveObject(const engine::JsonValue& path) override {
+            engine::SceneObject* o = path.IsString() ? engine::World::Get().FindByPath(path.AsString()) : nullptr;
+            if (!o) Fail(path, "no object at " + path.Dump());
+            return o;
+        }
+    };
+    const engine::FieldInfo* info = component.Type()->FindField(field);
+    ASSERT_NE(info, nullptr) << component.Type()->name << " has no field " << field;
+    engine::JsonValue value;
+    std::string error;
+    ASSERT_TRUE(engine::ParseJsonFor(json, "value", value, error)) << error;
+    WorldPaths context("test");
+    info->read(component, value, context);
+}
 
 // Build indices of the flow (as in the real build list).
 inline const std::vector<std::string> BUILD = {"Logo", "TarnSplash", "MainMenu", "TransitionScene", "HQ", "HUB",
@@ -38,7 +61,8 @@ inline constexpr const char* MANAGERS = R"({"root": {"name": "Managers", "compon
     {"type": "LevelLoader", "_loadingPanelTemplate": "templates/LoadingPanel.json"},
     {"type": "QuestManager"},
     {"type": "SoundManager", "_masterMixer": "audio/Main.mixer.json"},
-    {"type": "InputManager"}]}})";
+    {"type": "InputManager"},
+    {"type": "GoToNextScene"}]}})";
 
 inline constexpr const char* LOADING_PANEL = R"({"root": {"name": "LoadingScreen", "components": [{"type": "Canvas"}], "children": [
     {"name": "LoadingPanel", "active": false,
@@ -54,7 +78,9 @@ inline constexpr const char* GAME_UI = R"({"root": {"name": "UI", "components": 
     {"type": "Canvas"}, {"type": "PanelsManager", "_screenFade": "UI/Fade"}], "children": [
   {"name": "Hud", "components": [{"type": "RectLayout"}, {"type": "InGameUiPanel", "_panelName": "IngameUi", "_questPanel": "UI/Hud/Quest"},
      {"type": "PauseGameButton"}],
-   "children": [{"name": "Quest", "active": false, "components": [{"type": "RectLayout"}]}]},
+   "children": [{"name": "Quest", "active": false, "components": [{"type": "RectLayout"}]},
+                {"name": "PauseButton", "components": [{"type": "RectLayout"}, {"type": "Button",
+                   "onClick": [{"target": "UI/Hud", "component": "PauseGameButton", "method": "PasueGame"}]}]}]},
   {"name": "Pause", "active": false, "components": [{"type": "RectLayout"}, {"type": "PausePanel", "_panelName": "PauseMenu",
      "_firstSelectedUi": "UI/Pause/Continue", "_continueButton": "UI/Pause/Continue", "_restartButton": "UI/Pause/Restart",
      "_optionsButton": "UI/Pause/Options", "_howToPlayButton": "UI/Pause/HowToPlay", "_backToMainMenuButton": "UI/Pause/MainMenu"}],
@@ -74,7 +100,8 @@ inline constexpr const char* GAME_UI = R"({"root": {"name": "UI", "components": 
      "_restartButton": "UI/Lose/Restart", "_backToMainMenuButton": "UI/Lose/MainMenu"}],
    "children": [{"name": "Restart", "components": [{"type": "RectLayout"}, {"type": "Button"}]},
                 {"name": "MainMenu", "components": [{"type": "RectLayout"}, {"type": "Button"}]}]},
-  {"name": "Story", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "StoryPanel"}]},
+  {"name": "Story", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "StoryPanel"}],
+   "children": [{"name": "Continue", "components": [{"type": "RectLayout"}, {"type": "Button"}]}]},
   {"name": "Menu", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "MainMenu"}]},
   {"name": "Fade", "components": [{"type": "RectLayout"}, {"type": "CanvasGroup"}, {"type": "FadeFromBlack", "_blackImageCG": "UI/Fade", "_fadeTime": 1}]}
 ]}})";

@@ -97,8 +97,8 @@ TEST_F(ManagersLoaderTest, WakeAppliesTheStartUpSettingsAndAnswersLowMemory) {
     engine::Textures::SetGlobalMipmapLimit(0);
     Start("Level1");
     EXPECT_EQ(engine::Textures::GlobalMipmapLimit(), 1);
-    EXPECT_EQ(engine::RenderPipeline::Active(), Gm()._mobileLowRenderAsset);
-    ASSERT_TRUE(Gm()._mobileLowRenderAsset);
+    EXPECT_EQ(engine::RenderPipeline::Active(), Gm().MobileLowRenderAsset());
+    ASSERT_TRUE(Gm().MobileLowRenderAsset());
 
     // An asset nothing holds any more goes when memory runs low.
     content_.Write("templates/Loose.json", R"({"root": {"name": "Loose"}})");

@@ -13,7 +13,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 #include "support/EngineFixture.h"
 
 namespace envtest {

@@ -3,7 +3,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameFixture.h"
-#include "game/gameplay/LevelExits.h"
+#include "game/gameplay/LevelEndVolume.h"
+#include "game/gameplay/LevelPortal.h"
+#include "game/gameplay/PortalsManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "packages/character/CharacterHealth.h"
 

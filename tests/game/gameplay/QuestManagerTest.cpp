@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
+#include "game/gameplay/PlayerCharacter.h"
 #include "game/gameplay/QuestManager.h"
+#include "game/gameplay/Robot.h"
 #include "packages/character/CharacterHealth.h"
 
 using namespace game;

@@ -3,6 +3,7 @@
 #include "engine/input/Cursor.h"
 #include "game/GameFixture.h"
 #include "game/input/InputManager.h"
+#include "packages/character/LookSettings.h"
 #include "packages/inputmap/InputMappingManager.h"
 
 using namespace game;
@@ -208,6 +209,16 @@ TEST_F(InputManagerTest, CameraSensitivityIsClampedAndTheInvertFlagsAreKept) {
     Im().SetInvertY(false);
     EXPECT_TRUE(Im().InvertX());
     EXPECT_FALSE(Im().InvertY());
+
+    // They are the settings the camera and the touch look pad turn by, and only while the input
+    // manager lives.
+    const character::LookSettings look = character::LookSettings::Current();
+    EXPECT_TRUE(look.invertX);
+    EXPECT_FALSE(look.invertY);
+    EXPECT_FLOAT_EQ(look.sensitivity, 1.2f);
+    engine::World::Reset();
+    EXPECT_FLOAT_EQ(character::LookSettings::Current().sensitivity, 1.0f);
+    EXPECT_FALSE(character::LookSettings::Current().invertX);
 }
 
 }  // namespace

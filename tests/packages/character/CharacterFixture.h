@@ -11,7 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "packages/PackageTypes.h"
 #include "packages/character/CharacterHealth.h"
+#include "packages/character/CharacterInput.h"
 #include "packages/character/CharacterLocomotion.h"
+#include "packages/character/LookSettings.h"
 #include "support/EngineFixture.h"
 
 namespace character::testing {
@@ -29,6 +31,8 @@ protected:
         EngineTest::TearDown();
         engine::InputDevices::Reset();
         engine::Cursor::Reset();
+        LookSettings::SetSource({});
+        CharacterInput::SetCursorHandler({});
     }
 
     void Step(int frames = 1) {

@@ -39,7 +39,7 @@ TEST_F(PanelsTest, OnePanelAtATimeByIdentifier) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"Pause"});
     Panels().ShowPanel(Panels::QuestCharacterDialog);  // no panel of this scene carries it
     EXPECT_EQ(Shown(), std::vector<std::string>{});
-    Find("UI/HowToPlay")->GetComponent<Panel>()->_panelName = Panels::Options;
+    gametest::SetField(*Find("UI/HowToPlay")->GetComponent<Panel>(), "_panelName", "\"Options\"");
     Panels().ShowPanel(Panels::Options);  // all panels with the identifier show
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Options", "HowToPlay"}));
     Panels().ShowPanel(Panels::IngameUi);

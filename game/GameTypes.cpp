@@ -1,26 +1,40 @@
-#include "game/registry.h"
+#include "game/GameTypes.h"
 
 #include "engine/content/EngineTypes.h"
 #include "engine/content/Reflection.h"
-#include "game/core/EndScreens.h"
+#include "game/core/CreditsRoll.h"
+#include "game/core/DeathScreenPanel.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
+#include "game/core/LoadingPanel.h"
 #include "game/core/ManagersLoader.h"
+#include "game/core/ShowDeathScreen.h"
+#include "game/core/VictorySceneCreditsRoll.h"
+#include "game/core/WinScreenPanel.h"
 #include "game/environment/EnvironmentTypes.h"
-#include "game/gameplay/LevelExits.h"
+#include "game/gameplay/CharacterHealthPointer.h"
+#include "game/gameplay/LevelEndVolume.h"
+#include "game/gameplay/LevelPortal.h"
+#include "game/gameplay/PlayerCharacter.h"
+#include "game/gameplay/PlayerKillVolume.h"
+#include "game/gameplay/PortalsManager.h"
 #include "game/gameplay/QuestManager.h"
+#include "game/gameplay/Robot.h"
 #include "game/input/InputManager.h"
+#include "game/input/TouchControlsEnabler.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/settings/MusicLoader.h"
 #include "game/settings/SoundManager.h"
 #include "game/ui/panels/FadeFromBlack.h"
+#include "game/ui/panels/GoToNextScene.h"
+#include "game/ui/panels/InGameUiPanel.h"
+#include "game/ui/panels/MainMenuPanel.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelsManager.h"
+#include "game/ui/panels/PauseGameButton.h"
 #include "game/ui/panels/PauseMenuHandler.h"
-#include "game/ui/panels/MainMenuPanel.h"
+#include "game/ui/panels/PausePanel.h"
 #include "packages/PackageTypes.h"
-#include "packages/localization/LocalizationManager.h"
-#include "packages/character/TouchPointers.h"
-#include "engine/input/Platform.h"
 
 namespace game {
 
@@ -49,6 +63,7 @@ void RegisterTypes() {
     r.Register<MainMenuPanel>("MainMenuPanel");
     // input
     r.Register<InputManager>("InputManager");
+    r.Register<TouchControlsEnabler>("TouchControlsEnabler");
     // settings
     r.Register<SoundManager>("SoundManager");
     r.Register<MusicLoader>("MusicLoader");
@@ -67,26 +82,10 @@ void RegisterTypes() {
     r.Register<ShowDeathScreen>("ShowDeathScreen");
     r.Register<CreditsRoll>("CreditsRoll");
     r.Register<VictorySceneCreditsRoll>("VictorySceneCreditsRoll");
+    // localized texts and fonts
     RegisterLocalizationTypes();
     // environment props, showcase scenes, hovercraft and compass pointers
     RegisterEnvironmentTypes();
-}
-
-}  // namespace game
-
-namespace game {
-
-namespace {
-GameOptions g_options;
-}
-
-void SetGameOptions(const GameOptions& options) { g_options = options; }
-const GameOptions& Options() { return g_options; }
-
-void BeforeFirstScene() {
-    localization::LocalizationManager::Initialize();
-    if (!g_options.language.empty()) localization::LocalizationManager::SetCurrentLanguage(g_options.language);
-    character::TouchPointers::SetMouseEmulation(g_options.touch || engine::Platform::TouchEmulation());
 }
 
 }  // namespace game
