@@ -6,9 +6,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/ManagersLoader.h"
+#include "game/core/StartupTypes.h"
 #include "game/gameplay/LevelExits.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
+#include "game/localization/LanguageHandler.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/settings/SoundManager.h"
 #include "game/ui/panels/FadeFromBlack.h"
@@ -67,6 +69,7 @@ void RegisterTypes() {
     r.Register<CreditsRoll>("CreditsRoll");
     r.Register<VictorySceneCreditsRoll>("VictorySceneCreditsRoll");
     RegisterLocalizationTypes();
+    RegisterStartupTypes();
 }
 
 }  // namespace game
@@ -83,6 +86,7 @@ const GameOptions& Options() { return g_options; }
 void BeforeFirstScene() {
     localization::LocalizationManager::Initialize();
     if (!g_options.language.empty()) localization::LocalizationManager::SetCurrentLanguage(g_options.language);
+    else LanguageHandler::ApplyStoredLanguage();  // the player's saved choice, in whichever scene the run starts
     character::TouchPointers::SetMouseEmulation(g_options.touch || engine::Platform::TouchEmulation());
 }
 
