@@ -1,8 +1,10 @@
 #include "game/localization/LanguageSwitchButton.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/content/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "game/input/InputManager.h"
 #include "game/localization/LanguageHandler.h"
 #include "game/ui/panels/PanelsManager.h"
@@ -16,6 +18,8 @@ using localization::LocalizationManager;
 void LanguageSwitchButton::Reflect(engine::TypeBuilder<LanguageSwitchButton>& t) {
     t.Field("_englishButton", &LanguageSwitchButton::_englishButton)
         .Field("_arabicButton", &LanguageSwitchButton::_arabicButton)
+        .Field("_currentSprite", &LanguageSwitchButton::_currentSprite)
+        .Field("_otherSprite", &LanguageSwitchButton::_otherSprite)
         .Field("_currentColor", &LanguageSwitchButton::_currentColor)
         .Field("_otherColor", &LanguageSwitchButton::_otherColor)
         .Method("OnLanguageChanged", &LanguageSwitchButton::OnLanguageChanged)
@@ -56,6 +60,12 @@ void LanguageSwitchButton::OnLanguageChanged(int newValue) {
     LocalizationManager::SetCurrentLanguage(newValue == 0 ? "English" : "Arabic");
 }
 
+void LanguageSwitchButton::Clicked(engine::Button* button, int value) {
+    engine::UiSystem& ui = engine::UiSystem::Get();
+    if (button && ui.Selected() == button) ui.SetSelected(nullptr);
+    OnLanguageChanged(value);
+}
+
 void LanguageSwitchButton::StepLanguage() { OnLanguageChanged(LocalizationManager::CurrentLanguage() == "English" ? 1 : 0); }
 
 void LanguageSwitchButton::SaveCurerentLanguage() {
@@ -73,7 +83,10 @@ void LanguageSwitchButton::MarkCurrentLanguage() {
     const bool english = LocalizationManager::CurrentLanguage() == "English";
     auto mark = [&](engine::Button* button, bool current) {
         if (!button) return;
-        if (engine::Image* image = button->Object().GetComponent<engine::Image>()) image->color = current ? _currentColor : _otherColor;
+        engine::Image* image = button->Object().GetComponent<engine::Image>();
+        if (!image) return;
+        image->color = current ? _currentColor : _otherColor;
+        if (const auto& sprite = current ? _currentSprite : _otherSprite) image->sprite = sprite;
     };
     mark(_englishButton.Get(), english);
     mark(_arabicButton.Get(), !english);

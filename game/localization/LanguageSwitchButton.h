@@ -6,8 +6,12 @@
 // life of the row; further confirmations during the delay or after it do nothing.
 //
 // The row is a button per language: a click picks that language, and the menus' left and right
-// actions step to the other one. The button of the current language wears `_currentColor`, the
-// other `_otherColor`, whoever changed the language.
+// actions step to the other one. The button of the current language wears `_currentSprite` and
+// `_currentColor`, the other `_otherSprite` and `_otherColor`, whoever changed the language (an
+// empty sprite leaves the button's own). A clicked button does not keep the selection: the keys
+// that start the game (Return, Space) would otherwise click it again instead.
+#include <memory>
+
 #include "engine/core/EngineObject.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
@@ -16,6 +20,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class Button;
+class Texture;
 }  // namespace engine
 
 namespace game {
@@ -45,14 +50,17 @@ protected:
     void OnDestroyed() override;
 
 private:
-    void EnglishClicked() { OnLanguageChanged(0); }
-    void ArabicClicked() { OnLanguageChanged(1); }
+    void EnglishClicked() { Clicked(_englishButton.Get(), 0); }
+    void ArabicClicked() { Clicked(_arabicButton.Get(), 1); }
+    void Clicked(engine::Button* button, int value);
     void MarkCurrentLanguage();
 
     engine::Ref<engine::Button> _englishButton;
     engine::Ref<engine::Button> _arabicButton;
-    engine::Color _currentColor{1.0f, 0.82f, 0.45f, 1.0f};
-    engine::Color _otherColor{1.0f, 1.0f, 1.0f, 0.55f};
+    std::shared_ptr<engine::Texture> _currentSprite;
+    std::shared_ptr<engine::Texture> _otherSprite;
+    engine::Color _currentColor = engine::Color::White();
+    engine::Color _otherColor{1.0f, 1.0f, 1.0f, 0.7f};
     bool _isClosing = false;
     bool _languageChanged = false;
 };
