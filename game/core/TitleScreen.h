@@ -32,7 +32,7 @@ class TitleScreen : public Panel {
 public:
     // One breath of the prompt, in real seconds: it keeps breathing while time is scaled down.
     static constexpr float PROMPT_PULSE_SECONDS = 2.4f;
-    static constexpr float PROMPT_LOWEST_ALPHA = 0.45f;
+    static constexpr float PROMPT_LOWEST_ALPHA = 0.6f;
 
     static void Reflect(engine::TypeBuilder<TitleScreen>& t);
 

@@ -142,6 +142,18 @@ TEST_F(TitleScreenTest, StartingWithoutAChangeLeavesTheStoredLanguageAlone) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"Language"});
 }
 
+TEST_F(TitleScreenTest, OnAFirstStartALanguagePickedOnTheTitleAnswersTheQuestion) {
+    engine::Preferences::DeleteAll();
+    StartOnTitle();
+    ASSERT_TRUE(Handler().LanguagePanelPending());
+    Click("UI/Title/Row/Arabic");
+    Click("UI/Title/Start");
+    Seconds(0.15);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Menu"});
+    EXPECT_EQ(StoredLanguage(), "Arabic");
+    EXPECT_FALSE(Handler().LanguagePanelPending());
+}
+
 TEST_F(TitleScreenTest, TheRowClosesTheTitleOnceAndHoldsTheLanguageWhileClosing) {
     StartOnTitle();
     Row().OnLanguageChanged(1);
