@@ -9,6 +9,7 @@
 #include "game/core/LoadingPanel.h"
 #include "game/core/ManagersLoader.h"
 #include "game/core/ShowDeathScreen.h"
+#include "game/core/StartupTypes.h"
 #include "game/core/VictorySceneCreditsRoll.h"
 #include "game/core/WinScreenPanel.h"
 #include "game/environment/EnvironmentTypes.h"
@@ -86,6 +87,8 @@ void RegisterTypes() {
     RegisterLocalizationTypes();
     // environment props, showcase scenes, hovercraft and compass pointers
     RegisterEnvironmentTypes();
+    // start-up screens, the title screen and the language choice
+    RegisterStartupTypes();
 }
 
 }  // namespace game

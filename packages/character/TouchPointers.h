@@ -32,6 +32,7 @@ public:
     static constexpr int MOUSE_POINTER_ID = -1;
 
     static void SetMouseEmulation(bool on) { _mouseEmulation = on; }
+    static bool MouseEmulation() { return _mouseEmulation; }
 
     // This frame's pointers, fingers first.
     static void Gather(std::vector<TouchPointer>& out);
