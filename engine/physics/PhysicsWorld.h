@@ -19,6 +19,7 @@
 // Ray casts report no hit from a collider the ray starts inside; a ray that has to leave a
 // collider before reaching anything else simply skips it.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -37,6 +38,10 @@ public:
     // --- Colliders ------------------------------------------------------------------------
     // Returns INVALID_COLLIDER (and logs why) when the description cannot make a shape.
     ColliderId AddCollider(const ColliderDesc& desc);
+    // What AddCollider and AddCharacter would refuse, without a world: content checks ask
+    // this before anything is built, so the two can never disagree.
+    static std::optional<ColliderRefusal> CheckCollider(const ColliderDesc& desc);
+    static std::optional<ColliderRefusal> CheckCharacter(const CharacterDesc& desc);
     void RemoveCollider(ColliderId id);
     bool IsValid(ColliderId id) const;
     size_t ColliderCount() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameFixture.h"
 #include "game/gameplay/LevelExits.h"
