@@ -6,6 +6,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "packages/localization/RtlFixer.h"
 #include "packages/localization/TermTable.h"
 #include "packages/richtext/Utf8.h"
@@ -33,6 +34,8 @@ State& S() {
     static State state;
     return state;
 }
+
+[[maybe_unused]] const bool registered = engine::AddProcessReset(&LocalizationManager::Reset);
 
 const std::string& EmptyString() {
     static const std::string empty;

@@ -34,7 +34,6 @@ protected:
         sound_ = static_cast<SoundManager*>(o->AddComponent(std::move(sm)));
     }
     void TearDown() override {
-        engine::AudioSystem::Get().SetMixer(nullptr);
         EngineTest::TearDown();
     }
     void WriteTone(const std::string& path) {

@@ -23,13 +23,6 @@ protected:
         EngineTest::SetUp();
         engine::RegisterEngineTypes();
         packages::RegisterPackageTypes();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
     }
 
     void Step(int frames = 1) {
