@@ -107,7 +107,6 @@ struct MoveResult {
     bool collidedAbove = false;
     bool collidedBelow = false;
     bool grounded = false;
-    bool Collided() const { return collidedSides || collidedAbove || collidedBelow; }
 };
 
 struct RayHit {

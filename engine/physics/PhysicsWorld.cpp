@@ -145,10 +145,6 @@ BodyType PhysicsWorld::GetBodyType(ColliderId id) const {
     return c ? c->type : BodyType::Static;
 }
 
-void PhysicsWorld::SetUserData(ColliderId id, void* userData) {
-    if (ColliderRecord* c = _impl->Get(id, "SetUserData")) c->userData = userData;
-}
-
 void* PhysicsWorld::UserData(ColliderId id) const {
     const ColliderRecord* c = _impl->Find(id);
     return c ? c->userData : nullptr;
@@ -261,23 +257,6 @@ void PhysicsWorld::AddImpulse(ColliderId id, const PhysVec3& impulse) {
     c->body->applyCentralImpulse(ToBt(impulse));
     c->body->activate(true);
 }
-
-void PhysicsWorld::SetGravity(const PhysVec3& gravity) {
-    if (!IsFinite(gravity)) {
-        Log::Warning("SetGravity: gravity is not finite", LOG_CONTEXT);
-        return;
-    }
-    _impl->gravity = gravity;
-    _impl->world.setGravity(ToBt(gravity));
-    // The world skips sleeping bodies; resting bodies must feel the change too.
-    for (const auto& slot : _impl->slots) {
-        if (!slot || slot->type != BodyType::Dynamic || !slot->useGravity) continue;
-        slot->body->setGravity(ToBt(gravity));
-        if (slot->enabled) slot->body->activate(true);
-    }
-}
-
-PhysVec3 PhysicsWorld::Gravity() const { return _impl->gravity; }
 
 void PhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
     ColliderRecord* c = _impl->Get(id, "SetUseGravity");
@@ -448,11 +427,6 @@ MoveResult PhysicsWorld::MoveCharacter(ColliderId id, const PhysVec3& displaceme
 bool PhysicsWorld::IsGrounded(ColliderId id) const {
     const ColliderRecord* c = _impl->Get(id, "IsGrounded");
     return c && c->isCharacter && c->grounded;
-}
-
-bool PhysicsWorld::IsCharacter(ColliderId id) const {
-    const ColliderRecord* c = _impl->Find(id);
-    return c && c->isCharacter;
 }
 
 void PhysicsWorld::SetCharacterPosition(ColliderId id, const PhysVec3& position) {

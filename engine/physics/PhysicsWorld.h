@@ -54,7 +54,7 @@ public:
     void SetLayer(ColliderId id, int layer);
     int Layer(ColliderId id) const;
     BodyType GetBodyType(ColliderId id) const;
-    void SetUserData(ColliderId id, void* userData);
+    // What the description's userData gave (the collider component).
     void* UserData(ColliderId id) const;
 
     // Moves a collider. Kinematic bodies are meant to be posed every step; their velocity
@@ -75,8 +75,6 @@ public:
     // Forces last for the next Step; impulses change the velocity at once. Dynamic only.
     void AddForce(ColliderId id, const PhysVec3& force);
     void AddImpulse(ColliderId id, const PhysVec3& impulse);
-    void SetGravity(const PhysVec3& gravity);
-    PhysVec3 Gravity() const;
     void SetUseGravity(ColliderId id, bool useGravity);
 
     // --- Simulation -----------------------------------------------------------------------
@@ -105,7 +103,6 @@ public:
     // the character's. Gravity is the caller's: add it to the displacement.
     MoveResult MoveCharacter(ColliderId id, const PhysVec3& displacement);
     bool IsGrounded(ColliderId id) const;
-    bool IsCharacter(ColliderId id) const;
     void SetCharacterPosition(ColliderId id, const PhysVec3& position);
 
 private:

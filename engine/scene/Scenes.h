@@ -37,9 +37,7 @@ public:
     float Progress() const { return _progress.load(); }
     bool IsDone() const { return _done.load(); }
     bool Failed() const { return _failed.load(); }
-    bool AllowSceneActivation() const { return _allow.load(); }
     void SetAllowSceneActivation(bool allow) { _allow.store(allow); }
-    int BuildIndex() const { return _buildIndex; }
     // Blocks until the worker has read the scene (the switch itself still waits for a frame's
     // end) or `timeout` passes; true once it has. For tools and tests, which must not depend
     // on how fast the worker thread happens to run.

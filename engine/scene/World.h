@@ -55,7 +55,6 @@ public:
 
     // Destroys, at once, every root of scenes other than the kept ones (the scene switch).
     void UnloadSceneObjects();
-    int ActiveSceneHandle() const { return _activeScene; }
     void SetActiveSceneHandle(int handle) { _activeScene = handle; }
 
     template <class T>
