@@ -449,6 +449,13 @@ void LoadInto(Store& store) {
     std::string message = "Preferences file " + file.string() + " is damaged at line " + std::to_string(error->line);
     if (!error->text.empty()) message += " \"" + Excerpt(error->text) + "\"";
     message += ": " + error->reason + "; ";
+    if (!folderUsable) {
+        // Not this process's folder to change: the game that has it deals with the file.
+        store.keepFileReason = "it is damaged";
+        store.keepFileKey = store.toldProblem;
+        Log::Warning(message + "using defaults and leaving it as it is", LOG_CONTEXT);
+        return;
+    }
     const std::filesystem::path aside = DamagedPath(file);
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);

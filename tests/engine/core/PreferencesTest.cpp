@@ -307,6 +307,17 @@ TEST_F(PreferencesTest, ASecondGameOnTheSameFolderPlaysButNeverWrites) {
         EXPECT_TRUE(cap.Contains("another Ironbloom"));
         EXPECT_TRUE(cap.Contains(_dir.string()));
     }
+    {
+        // Nor does it move a damaged file aside: the folder is the first game's to change.
+        const std::string saved = ReadText(Preferences::FilePath());
+        WriteText(Preferences::FilePath(), "not a preferences file\n");
+        LogCapture cap;
+        Preferences::Load();
+        EXPECT_EQ(Preferences::GetInt("LevelProgress", -1), -1);
+        EXPECT_TRUE(cap.Contains("damaged"));
+        EXPECT_EQ(DirEntries(_dir), std::vector<std::string>{"prefs.txt"});
+        WriteText(Preferences::FilePath(), saved);
+    }
     const char go = 'g';
     ASSERT_EQ(::write(toFirst[1], &go, 1), 1);
     int status = 0;
@@ -315,6 +326,7 @@ TEST_F(PreferencesTest, ASecondGameOnTheSameFolderPlaysButNeverWrites) {
     for (int fd : {toFirst[0], toFirst[1], toSecond[0], toSecond[1]}) ::close(fd);
 
     // Still not once the first has gone: it may have saved progress this one never saw.
+    Preferences::SetInt("LevelProgress", 9);
     EXPECT_FALSE(Preferences::Save());
     EXPECT_NE(ReadText(Preferences::FilePath()).find("i LevelProgress 4\n"), std::string::npos);
     // The next start has the folder to itself.
