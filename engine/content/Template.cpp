@@ -1,5 +1,6 @@
 #include "engine/content/Template.h"
 
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -81,6 +82,8 @@ public:
             ContentBuilder inner(tmpl->File());
             o = inner.BuildRoot(tmpl->RootNode(), parent);
             inner.ApplyFields();
+            // Checked once this file has placed the instance too (its scale counts).
+            std::move(inner._checks.begin(), inner._checks.end(), std::back_inserter(_checks));
             // Overrides may name objects of this file not built yet: they wait for pass 2.
             if (const JsonValue* overrides = node.Find("overrides")) _overrides.push_back({o, overrides});
         } else {
@@ -124,9 +127,24 @@ public:
                 const FieldInfo* f = p.type->FindField(key);
                 f->read(*p.component, value, *this);
             }
+            if (!p.type->checks.empty()) _checks.push_back({p.component, p.type, p.node, File()});
         }
         for (const auto& [root, list] : _overrides) ApplyOverrides(*root, *list);
         _overrides.clear();
+    }
+
+    // Pass 3, on the outermost file only: the type checks of every component built, templates'
+    // included, now that every field and transform is final.
+    void RunChecks() const {
+        for (const Checked& c : _checks) {
+            for (const auto& check : c.type->checks) {
+                const std::optional<ContentProblem> problem = check(*c.component);
+                if (!problem) continue;
+                const JsonValue* at = problem->field.empty() ? nullptr : c.node->Find(problem->field);
+                throw ContentError(c.file, (at ? *at : *c.node).Pos(),
+                                   c.type->name + " on \"" + c.component->Object().Path() + "\": " + problem->message);
+            }
+        }
     }
 
     void AddRoot(SceneObject* o) { _roots.push_back(o); }
@@ -237,8 +255,16 @@ private:
         if (const JsonValue* v = node.Find("active")) o.SetActive(v->AsBool());
     }
 
+    struct Checked {
+        Component* component;
+        const TypeInfo* type;
+        const JsonValue* node;
+        std::string file;
+    };
+
     std::vector<SceneObject*> _roots;
     std::vector<Pending> _pending;
+    std::vector<Checked> _checks;
     std::vector<std::pair<SceneObject*, const JsonValue*>> _overrides;
 };
 
@@ -378,6 +404,7 @@ std::vector<SceneObject*> BuildHeld(ContentBuilder& b, const std::vector<const J
     try {
         for (const JsonValue* n : nodes) built.push_back(b.BuildRoot(*n, parent));
         b.ApplyFields();
+        b.RunChecks();
     } catch (...) {
         for (SceneObject* o : built) World::Get().DestroyImmediate(o);
         throw;

@@ -37,6 +37,11 @@ public:
     static void SetAfterFrame(std::function<void()> hook) { _afterFrame = std::move(hook); }
     // Shuts down: every object goes, content caches are emptied.
     static void Shutdown();
+    // Forgets a quit request and the after-frame hook, for another run in the same process.
+    static void Reset() {
+        _quit = false;
+        _afterFrame = nullptr;
+    }
 
 private:
     static inline bool _quit = false;

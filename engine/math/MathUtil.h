@@ -53,13 +53,6 @@ constexpr float MoveTowards(float current, float target, float maxDelta) {
     return Abs(target - current) <= maxDelta ? target : current + Sign(target - current) * maxDelta;
 }
 
-// Smooth Hermite ease between from and to, t clamped to 0..1.
-constexpr float SmoothStep(float from, float to, float t) {
-    t = Clamp01(t);
-    t = t * t * (3.0f - 2.0f * t);
-    return LerpUnclamped(from, to, t);
-}
-
 // True when a and b differ by no more than a few float steps at their magnitude
 // (with a small absolute floor so values near zero compare sensibly).
 bool Approximately(float a, float b);

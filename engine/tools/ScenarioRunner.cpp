@@ -8,6 +8,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/ProcessState.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/Platform.h"
 #include "engine/tools/ScenarioSession.h"
@@ -34,14 +35,12 @@ ScenarioResult Malformed(std::string message) {
 // The process-wide state a run touches, back to a clean start. Each run calls it on both ends,
 // so runs in one process (tests) do not see each other. The platform the process runs as stays
 // (the command line may have chosen it); a quit asked for by an earlier run does not.
+// A clean process for the run, keeping the platform the command line chose (a scenario's own
+// start.platform is applied over it afterwards).
 void ResetProcessStateForRun() {
-    Engine::Shutdown();
-    InputDevices::Reset();
-    RuntimePlatform platform = Platform::Current();
-    Platform::Reset();
+    const RuntimePlatform platform = Platform::Current();
+    ResetProcessState();
     Platform::OverrideCurrent(platform);
-    SetDataDir({});
-    Preferences::Reset();
 }
 
 // The data directory and preferences the scenario starts from.

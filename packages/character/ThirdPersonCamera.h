@@ -17,6 +17,7 @@
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "packages/inputmap/LookSmoothing.h"

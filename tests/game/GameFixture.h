@@ -11,7 +11,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -115,12 +114,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         game::RegisterTypes();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
         dataDir_ = content_.Root().parent_path() / (content_.Root().filename().string() + "-data");
         std::filesystem::create_directories(dataDir_);
         engine::SetDataDir(dataDir_);
-        engine::Preferences::Reset();
 
         std::ifstream input(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json");
         std::stringstream text;
@@ -144,13 +140,16 @@ protected:
             EXPECT_EQ(Errors(), "");
         }
         EngineTest::TearDown();
-        engine::AudioSystem::Get().SetMixer(nullptr);
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
-        engine::Preferences::Reset();
-        engine::SetDataDir({});
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    // The game as a new process would find it: nothing of the last run left in memory, the same
+    // content and data directory (so saved preferences are read again), no pads connected.
+    void Restart() {
+        engine::ResetProcessState();
+        engine::Assets::SetContentRoot(content_.Root());
+        engine::SetDataDir(dataDir_);
     }
 
     // Writes a scene (replacing the default one) before Build().
@@ -187,13 +186,14 @@ protected:
     }
     void Seconds(double seconds, double frame = 1.0 / 60.0) { Frame(static_cast<int>(seconds / frame + 0.5), frame); }
 
-    // Runs frames until `done` holds, sleeping a little between them so that a background load's
-    // worker thread keeps up. False if it did not happen within `maxSeconds` of game time.
+    // Runs frames until `done` holds. Before each frame a background load in flight is given
+    // the time to finish reading its scene, so the flow moves on as fast in game time however
+    // fast the worker thread is. False if it did not happen within `maxSeconds` of game time.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30.0) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
             if (done()) return true;
+            engine::Scenes::WaitForBackgroundLoads(std::chrono::seconds(10));
             Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return done();
     }

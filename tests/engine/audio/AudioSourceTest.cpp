@@ -29,7 +29,6 @@ protected:
         AudioSystem::Get().SetMixer(mixer);
     }
     void TearDown() override {
-        AudioSystem::Get().SetMixer(nullptr);
         EngineTest::TearDown();
     }
     AudioSource* Source(const std::string& group, std::shared_ptr<AudioClip> clip, bool loop) {

@@ -81,8 +81,7 @@ TEST_F(EndScreensTest, ThePlayersDeathShowsTheLoseScreenWhoseButtonsRestartOrLea
         {"type": "CharacterHealth"}, {"type": "CharacterLocomotion"}, {"type": "DieAbility"}, {"type": "ShowDeathScreen"}]}]})");
     Build();
     for (const char* button : {"Lose/Restart", "Lose/MainMenu"}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start("Level1");
         Find("Player")->GetComponent<ShowDeathScreen>()->OnAbilityActivated(nullptr, true);  // no ability: nothing
         EXPECT_EQ(Shown(), std::vector<std::string>{"Hud"});

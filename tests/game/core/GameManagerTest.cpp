@@ -24,8 +24,7 @@ class GameManagerTest : public gametest::GameTest {
 protected:
     // A fresh run in `scene`, with or without stored progress.
     void Run(const std::string& scene, std::optional<int> stored) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         engine::Preferences::DeleteAll();
         if (stored) engine::Preferences::SetInt(GameManager::LEVEL_PROGRESS_SAVE_TAG, *stored);
         Start(scene);

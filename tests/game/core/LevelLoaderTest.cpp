@@ -72,8 +72,7 @@ TEST_F(LevelLoaderTest, NextAndPreviousWrapAroundTheBuildList) {
     const Case cases[] = {{"OmbrikSplash", true, "Logo"}, {"Logo", false, "OmbrikSplash"}, {"Level1", true, "Level2"}, {"Level1", false, "HUB"}};
     Build();
     for (const Case& c : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start(c.from);
         c.next ? Loader().LoadNextLevel() : Loader().LoadPrevLevel();
         EXPECT_TRUE(RunUntilScene(c.to)) << c.from << (c.next ? " next" : " prev");

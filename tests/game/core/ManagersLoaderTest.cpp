@@ -31,8 +31,7 @@ TEST_F(ManagersLoaderTest, ARunStartedInAnySceneGetsTheManagers) {
                           {"TransitionScene", true}, {"HQ", true},  {"HUB", true},           {"Level2", true}};
     Build();
     for (const Case& c : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start(c.scene);
         GameManager* gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr) << c.scene;

@@ -106,8 +106,7 @@ TEST_F(QuestManagerTest, CountingTheSameSceneAgainCountsEachDeathOnce) {
 
 TEST_F(QuestManagerTest, MarkersShowForTheLiveRobotsOnceFourOrFewerAreLeft) {
     for (int robots : {10, 3}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         built_ = false;
         Scene("Level1", Level(robots));
         Start("Level1");

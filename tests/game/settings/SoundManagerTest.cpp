@@ -35,7 +35,6 @@ protected:
         ASSERT_TRUE(sound_->MasterMixer());
     }
     void TearDown() override {
-        engine::AudioSystem::Get().SetMixer(nullptr);
         EngineTest::TearDown();
     }
     void WriteTone(const std::string& path) {

@@ -8,7 +8,8 @@
 #include "engine/content/EngineTypes.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputDevices.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "packages/PackageTypes.h"
 #include "packages/character/CharacterHealth.h"
 #include "packages/character/CharacterInput.h"
@@ -24,13 +25,9 @@ protected:
         EngineTest::SetUp();
         engine::RegisterEngineTypes();
         packages::RegisterPackageTypes();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
         LookSettings::SetSource({});
         CharacterInput::SetCursorHandler({});
     }

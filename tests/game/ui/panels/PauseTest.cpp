@@ -51,10 +51,7 @@ TEST_F(PauseTest, PauseFreezesMutesAndShowsThePausePanelAndCancelUndoesIt) {
             ui.insert(ui.find(R"({"name": "Options", "active": false)"), block);
         }
         content_.Write("templates/GameUI.json", ui);
-        engine::Assets::Clear();
-        engine::World::Reset();
-        engine::Scenes::Reset();
-        engine::InputDevices::Reset();
+        Restart();
         engine::InputDevices::ConnectJoystick(1, "Pad", engine::JoystickKind::Generic);
         Start("Level1");
         PlayThroughPauses();
@@ -108,8 +105,7 @@ TEST_F(PauseTest, ThePauseButtonTwicePausesOnceAndOptionsKeepTheGamePaused) {
 TEST_F(PauseTest, ThePausePanelRestartsOrLeavesForTheMainMenuAtNormalSpeedWithSound) {
     Build();
     for (const char* target : {"Level1", "MainMenu"}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start("Level1");
         EventManager::Trigger(Events::PauseGame);
         Press(target == std::string("Level1") ? "Pause/Restart" : "Pause/MainMenu");
@@ -143,8 +139,7 @@ TEST_F(PauseTest, TheHudsQuestLineShowsWithAQuestManagerAndPauseEventsNeedAHandl
     EventManager::Trigger(Events::PauseGame);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 
-    engine::World::Reset();
-    engine::Scenes::Reset();
+    Restart();
     Start("Level2");
     EXPECT_FALSE(Find("UI/Hud/Quest")->ActiveSelf());
 }
