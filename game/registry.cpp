@@ -10,6 +10,7 @@
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/settings/SoundManager.h"
 #include "game/ui/panels/FadeFromBlack.h"
 #include "game/ui/panels/Panel.h"
@@ -67,6 +68,7 @@ void RegisterTypes() {
     r.Register<CreditsRoll>("CreditsRoll");
     r.Register<VictorySceneCreditsRoll>("VictorySceneCreditsRoll");
     RegisterLocalizationTypes();
+    RegisterSettingsTypes();
 }
 
 }  // namespace game
