@@ -116,6 +116,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
