@@ -3,6 +3,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "game/input/InputManager.h"
 #include "game/settings/OptionsMenuPanel.h"
 #include "game/ui/widgets/ButtonCooldownHandler.h"
@@ -26,15 +27,30 @@ void ToggleGroupHandler::Reflect(engine::TypeBuilder<ToggleGroupHandler>& t) {
 
 void ToggleGroupHandler::OnWake() { Initialize(); }
 
+void ToggleGroupHandler::OnFirstFrame() {
+    if (!_selectFirstTab) return;
+    _selectFirstTab = false;
+    if (CategoryButton* tab = Tab(0))
+        if (engine::Button* first = tab->CategoryButtons()) first->Select();
+}
+
 void ToggleGroupHandler::Initialize() {
     if (_initialized) return;
-    _buttons = Object().GetComponentsInChildren<CategoryButton>();
+    // Children are switched on after their parent wakes, so "active" means switched on here and
+    // on every object up to the bar: tabs a designer switched off are not part of the group.
+    _buttons.clear();
+    for (CategoryButton* tab : Object().GetComponentsInChildren<CategoryButton>(true)) {
+        bool on = true;
+        for (const engine::SceneObject* o = &tab->Object(); o && o != &Object(); o = o->Parent()) on = on && o->ActiveSelf();
+        if (on) _buttons.push_back(tab);
+    }
     _buttonRefs.assign(_buttons.begin(), _buttons.end());
     for (CategoryButton* tab : _buttons) tab->Initialize(_optionsMenuPanel.Get());
     if (_buttons.empty()) {
         engine::Log::Warning("tab bar has no active tabs; it does nothing", Object().Path());
     } else if (engine::Button* first = _buttons.front()->CategoryButtons()) {
-        first->Select();
+        // While the bar wakes its tabs are not up yet: they take the selection at the next frame.
+        if (!engine::UiSystem::Get().SetSelected(first)) _selectFirstTab = true;
         first->onClick.Raise();  // the first page shows at once
     }
     _initialized = true;

@@ -44,6 +44,7 @@ public:
 
 protected:
     void OnWake() override;
+    void OnFirstFrame() override;
     void OnFrame() override;
 
 private:
@@ -61,6 +62,7 @@ private:
     engine::Ref<OptionsMenuPanel> _optionsMenuPanel;
     bool _initialized = false;
     bool _doubleButtonPressed = false;
+    bool _selectFirstTab = false;
 };
 
 }  // namespace game
