@@ -14,6 +14,9 @@
 #include "packages/richtext/RichText.h"
 
 namespace game {
+namespace {
+constexpr float SLIDER_GRID = 1e5f;
+}
 
 void RegisterValueChangeTypeEnum() {
     engine::RegisterEnum<ValueChangeType>(
@@ -80,7 +83,10 @@ void ButtonGroup::Step(int direction) {
     if (!slider && !toggle && !HasOptions()) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTickSfx();
     if (slider) {
-        slider->SetValue(slider->Value() + (direction > 0 ? _sliderChangeValue : -_sliderChangeValue));
+        // Steps of 0.1 added in floats drift (1 - 5 x 0.1 is 0.4999999): keep them on the grid a
+        // player sees, so the stored value reads as the one chosen.
+        const float stepped = slider->Value() + (direction > 0 ? _sliderChangeValue : -_sliderChangeValue);
+        slider->SetValue(std::round(stepped * SLIDER_GRID) / SLIDER_GRID);
         onValueChanged.Raise(slider->Value());
         return;
     }
