@@ -26,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -171,6 +172,13 @@ void CollectPanels(const SceneObject& o, std::vector<std::string>& out) {
     for (const auto& c : o.Components()) {
         if (c->IsDestroying() || !c->Type()) continue;
         if (const FieldInfo* f = c->Type()->FindField("_panelName")) {
+            // A panel that shows and hides a screen object of its own (and stays active itself)
+            // is shown while that object is.
+            if (const FieldInfo* screen = c->Type()->FindField("_screenObject")) {
+                const JsonValue path = screen->write(*c);
+                const SceneObject* s = path.IsString() ? World::Get().FindByPath(path.AsString()) : nullptr;
+                if (!s || !s->ActiveInHierarchy()) continue;
+            }
             JsonValue name = f->write(*c);
             out.push_back(name.IsString() ? name.AsString() : Show(name));
         }
@@ -249,12 +257,12 @@ public:
                 break;
             case K::Touch:
                 if (step.hasPhase) {
-                    InputDevices::QueueTouch(step.touchId, step.x, step.y, step.phase);
+                    Touch(step.touchId, step.x, step.y, step.phase);
                     Frame();
                 } else {
-                    InputDevices::QueueTouch(step.touchId, step.x, step.y, TouchPhase::Began);
+                    Touch(step.touchId, step.x, step.y, TouchPhase::Began);
                     Frame();
-                    InputDevices::QueueTouch(step.touchId, step.x, step.y, TouchPhase::Ended);
+                    Touch(step.touchId, step.x, step.y, TouchPhase::Ended);
                     Frame();
                 }
                 break;
@@ -335,6 +343,25 @@ private:
 
     void RequirePad(int id) const {
         if (!_pads.count(id)) Failure("pad " + std::to_string(id) + " is not connected (connect it in start.pads or with a connect step)");
+    }
+
+    // A finger reaches the device state and the UI, as the window backend hands it on: UI pointer
+    // 0 is the mouse, so finger n is pointer n + 1, in top-left pixels.
+    static void Touch(int id, float x, float y, TouchPhase phase) {
+        InputDevices::QueueTouch(id, x, y, phase);
+        UiSystem& ui = UiSystem::Get();
+        const float uiY = static_cast<float>(UiScreen::Height()) - y;
+        const int pointer = id + 1;
+        switch (phase) {
+            case TouchPhase::Began: ui.PointerDown(x, uiY, 0, pointer); break;
+            case TouchPhase::Moved: ui.PointerMove(x, uiY, pointer); break;
+            case TouchPhase::Ended:
+                ui.PointerUp(x, uiY, 0, pointer);
+                ui.PointerLeave(pointer);
+                break;
+            case TouchPhase::Canceled: ui.PointerLeave(pointer); break;
+            default: break;
+        }
     }
 
     void Apply(const ScenarioInput& input, bool down) const {

@@ -31,7 +31,7 @@ std::string& WarnedLine() {
 void OptionsMenuPanel::Reflect(engine::TypeBuilder<OptionsMenuPanel>& t) {
     t.Inherit<Panel>()
         .Field("_gameSettingsUi", &OptionsMenuPanel::_gameSettingsUi)
-        .Field("_optionsScreen", &OptionsMenuPanel::_optionsScreen)
+        .Field("_screenObject", &OptionsMenuPanel::_screenObject)
         .Method("LoadSettings", &OptionsMenuPanel::LoadSettings)
         .Method("HideAllCategories", &OptionsMenuPanel::HideAllCategories)
         .Method("Close", &OptionsMenuPanel::Close);
@@ -57,20 +57,20 @@ void OptionsMenuPanel::OnDestroyed() {
 }
 
 bool OptionsMenuPanel::IsPanelShown() const {
-    const engine::SceneObject* screen = _optionsScreen.Get();
+    const engine::SceneObject* screen = _screenObject.Get();
     return screen && screen->ActiveInHierarchy();
 }
 
 void OptionsMenuPanel::Show() {
     Object().SetActive(true);
-    if (engine::SceneObject* screen = _optionsScreen.Get()) screen->SetActive(true);
+    if (engine::SceneObject* screen = _screenObject.Get()) screen->SetActive(true);
     _shownFrame = engine::Time::FrameCount();
     LoadSettings();
 }
 
 void OptionsMenuPanel::Hide() {
     ButtonGroupManager::selectedButtonGroup.Reset();
-    engine::SceneObject* screen = _optionsScreen.Get();
+    engine::SceneObject* screen = _screenObject.Get();
     if (screen && screen->ActiveInHierarchy()) _gameSettings = _gameSettingsUi.SaveGameSettings();
     if (screen) screen->SetActive(false);
 }

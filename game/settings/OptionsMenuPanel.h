@@ -48,7 +48,7 @@ public:
 
     const game::GameSettings& GameSettings() const { return _gameSettings; }
     GameSettingsUi& SettingsUi() { return _gameSettingsUi; }
-    engine::SceneObject* Screen() const { return _optionsScreen.Get(); }
+    engine::SceneObject* Screen() const { return _screenObject.Get(); }
 
 protected:
     void OnWake() override;
@@ -57,7 +57,7 @@ protected:
 
 private:
     GameSettingsUi _gameSettingsUi;
-    engine::Ref<engine::SceneObject> _optionsScreen;
+    engine::Ref<engine::SceneObject> _screenObject;
     std::vector<engine::Ref<CategoryButton>> _categoryButtons;
     game::GameSettings _gameSettings;
     long long _shownFrame = -1;

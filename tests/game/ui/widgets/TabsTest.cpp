@@ -30,7 +30,7 @@ std::string Screen(int tabs, bool canToggleAll) {
         pages += (i ? "," : "") + std::string(R"({"name": "Page)") + n + R"(", "components": [{"type": "RectLayout"}]})";
     }
     return R"({"name": "Options", "components": [{"type": "RectLayout"}, {"type": "OptionsMenuPanel", "_panelName": "Options",
-        "_optionsScreen": ")" + SCREEN + R"("}], "children": [{"name": "Screen", "components": [{"type": "RectLayout"}], "children": [
+        "_screenObject": ")" + SCREEN + R"("}], "children": [{"name": "Screen", "components": [{"type": "RectLayout"}], "children": [
       {"name": "Tabs", "components": [{"type": "RectLayout"}, {"type": "ToggleGroupHandler", "_inputNextButton": 45, "_inputPrevButton": 46,
          "_canToggleAll": )" + (canToggleAll ? "true" : "false") + R"(, "_optionsMenuPanel": "UI/Options"}], "children": [)" + tabList + R"(]},
       {"name": "Pages", "components": [{"type": "RectLayout"}], "children": [)" + pages + "]}]}]}";
