@@ -38,20 +38,23 @@ TEST_F(WindowSettingsTest, ANewSizeShowsInTheNextFrame) {
     EXPECT_EQ(engine::UiScreen::Height(), 300) << "the UI lays out on the new size too";
 }
 
-TEST_F(WindowSettingsTest, FullScreenCoversTheDisplayAndWindowedComesBackAtTheRequestedSize) {
+// Full screen is carried out by the display server's window manager (the test server has none, so
+// the picture itself is not checked): the window is asked for it and takes the display's size, and
+// windowed mode comes back at the size the player chose, not the one from before.
+TEST_F(WindowSettingsTest, FullScreenIsAskedForAndWindowedComesBackAtTheRequestedSize) {
     engine::DisplayMode::RequestResolution(360, 270);
     Shot();
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
     engine::DisplayMode::SetScreenMode(engine::ScreenMode::FullScreen);
-    Drain(3);  // the display server answers in its own time
-    const platform::Image full = Shot();
-    EXPECT_EQ(full.width, desktop.w);
-    EXPECT_EQ(full.height, desktop.h);
+    Drain(3);
     EXPECT_NE(SDL_GetWindowFlags(Backend().Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(Backend().Width(), desktop.w);
+    EXPECT_EQ(Backend().Height(), desktop.h);
     engine::DisplayMode::SetScreenMode(engine::ScreenMode::Windowed);
     Drain(3);
     const platform::Image windowed = Shot();
+    EXPECT_EQ(SDL_GetWindowFlags(Backend().Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_EQ(windowed.width, 360);
     EXPECT_EQ(windowed.height, 270);
 }

@@ -106,6 +106,24 @@ protected:
     engine::Camera& Camera() { return *Get<engine::Camera>("Camera"); }
 };
 
+TEST_F(OptionsTest, TheShippedScreenHasEveryWidgetAndNamesWhatEachChanges) {
+    StartMenu();
+    game::GameSettingsUi& ui = Options().SettingsUi();
+    EXPECT_TRUE(ui.language && ui.subtitlesToggle && ui.resolutionDropdown && ui.screenModeDropdown && ui.vSyncDropdown && ui.musicVolumeSlider &&
+                ui.sfxVolumeSlider && ui.ambientVolumeSlider && ui.cameraSensitivitySlider && ui.invertXToggle && ui.invertYToggle &&
+                ui.enableHdrToggle && ui.enablePostProcessingToggle && ui.enableShadowsToggle && ui.enableFogToggle && ui.enableHighResToggle);
+    // The resolution row's texts are the sizes the window is asked for, entry by entry.
+    const auto& sizes = game::GraphicsManager::Instance()->Resolutions();
+    const auto& entries = ui.resolutionDropdown.Get()->Options();
+    ASSERT_EQ(entries.size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(entries[i], std::to_string(sizes[i].width) + " × " + std::to_string(sizes[i].height));
+    // The invert switches are labelled by the axis they really invert.
+    auto label = [](const engine::Toggle* toggle) { return toggle->Object().Parent()->GetComponentInChildren<localization::Localize>(true)->Term(); };
+    EXPECT_EQ(label(ui.invertXToggle.Get()), "InvertLookVertical");
+    EXPECT_EQ(label(ui.invertYToggle.Get()), "InvertLookHorizontal");
+}
+
 TEST_F(OptionsTest, EveryWidgetAppliesItsSettingAtOnceAndTheRecordIsStoredOnClose) {
     StartMenu();
     Open();
