@@ -1,7 +1,6 @@
 #include "game/settings/CameraQualitySetter.h"
 
 #include "engine/content/Reflection.h"
-#include "engine/core/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/settings/GameSettings.h"
@@ -10,14 +9,6 @@
 namespace game {
 namespace {
 engine::Ref<CameraQualitySetter> g_instance;
-}
-
-GameSettings CurrentGameSettings() {
-    if (const OptionsMenuPanel* options = OptionsMenuPanel::Instance()) return options->GameSettings();
-    GameSettings stored;
-    if (engine::Preferences::HasKey(GameSettings::SETTINGS_SAVE_TAG))
-        stored.DeSerialize(engine::Preferences::GetString(GameSettings::SETTINGS_SAVE_TAG));  // the options screen reports a bad line
-    return stored;
 }
 
 void CameraQualitySetter::Reflect(engine::TypeBuilder<CameraQualitySetter>& t) {
@@ -40,7 +31,7 @@ void CameraQualitySetter::OnDestroyed() {
 }
 
 void CameraQualitySetter::OnFirstFrame() {
-    const GameSettings settings = CurrentGameSettings();
+    const GameSettings settings = OptionsMenuPanel::CurrentGameSettings();
     UpdateEnableShadows(settings.enableShadows);
     UpdateEnablePostProcessing(settings.enablePostProcessing);
 }

@@ -12,8 +12,6 @@ class Camera;
 
 namespace game {
 
-class GameSettings;
-
 class CameraQualitySetter : public engine::Behaviour {
 public:
     static void Reflect(engine::TypeBuilder<CameraQualitySetter>& t);
@@ -30,9 +28,5 @@ protected:
 private:
     engine::Ref<engine::Camera> _camera;  // empty: the camera on the same object
 };
-
-// The player's current settings: the live options screen's record, or, in a scene without one,
-// the stored record (the defaults when there is none or it does not read).
-GameSettings CurrentGameSettings();
 
 }  // namespace game

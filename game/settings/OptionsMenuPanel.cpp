@@ -42,6 +42,14 @@ OptionsMenuPanel* OptionsMenuPanel::Instance() {
     return g_instance.Get();
 }
 
+game::GameSettings OptionsMenuPanel::CurrentGameSettings() {
+    if (const OptionsMenuPanel* options = Instance()) return options->GameSettings();
+    game::GameSettings stored;
+    if (engine::Preferences::HasKey(game::GameSettings::SETTINGS_SAVE_TAG))
+        stored.DeSerialize(engine::Preferences::GetString(game::GameSettings::SETTINGS_SAVE_TAG));  // a screen reports a bad line
+    return stored;
+}
+
 void OptionsMenuPanel::OnWake() {
     Panel::OnWake();
     g_instance.Reset(this);

@@ -35,6 +35,9 @@ class OptionsMenuPanel : public Panel {
 public:
     static void Reflect(engine::TypeBuilder<OptionsMenuPanel>& t);
     static OptionsMenuPanel* Instance();
+    // The player's settings now: the live screen's record, or, in a scene without the screen, the
+    // stored record (the defaults when there is none or it does not read).
+    static game::GameSettings CurrentGameSettings();
 
     // The screen selects nothing by itself; its pages do (UINavFirstSelected).
     engine::Selectable* FirstSelectedUi() const override { return nullptr; }
