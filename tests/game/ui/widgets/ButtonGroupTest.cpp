@@ -144,6 +144,8 @@ TEST_F(ButtonGroupTest, ASliderRowStepsItsSliderWhichKeepsItInRange) {
     EXPECT_NEAR(slider->Value(), 0.9f, 1e-6);
     EXPECT_NEAR(row->Value(), 0.9f, 1e-6);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"tick", "tick", "tick"}));
+    for (int i = 0; i < 4; ++i) row->SelectPrevValue();
+    EXPECT_EQ(slider->Value(), 0.5f) << "steps stay on their grid instead of drifting to 0.4999999";
 }
 
 TEST_F(ButtonGroupTest, AToggleRowIsSetByDirectionAndFlippedBySubmitOncePerCooldownEvenPaused) {
