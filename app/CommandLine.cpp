@@ -39,7 +39,7 @@ std::string UsageText() {
            "  --lang LANGUAGE     English or Arabic in place of the saved choice\n"
            "  --touch             show the on-screen touch controls; the mouse acts as a finger\n"
            "  --debug             the game's debug tools\n"
-           "  --size WxH          window size in pixels (default: 1280x720)\n"
+           "  --size WxH          window size in pixels, kept for the run (default: the player's resolution, 1280x720)\n"
            "  --screenshot FILE   save a PNG of the frame after --after seconds of game time, then exit\n"
            "  --after SECONDS     with --screenshot: game time to wait (default: 0)\n"
            "  --bench-frames N    render N frames without vsync, then print the median and\n"
@@ -118,6 +118,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

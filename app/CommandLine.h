@@ -26,6 +26,7 @@ struct CommandLine {
     long benchFrames = -1;   // render this many frames, then print frame-time figures
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size: the window keeps it, whatever the player's settings say
 };
 
 // The interface languages the game ships ("English", "Arabic").

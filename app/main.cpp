@@ -70,6 +70,8 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
     window.height = cl.height;
     window.touchEmulation = cl.touch;
     window.vsync = cl.benchFrames < 0;
+    window.followResolution = !cl.sizeGiven;
+    window.followVsync = cl.benchFrames < 0;  // measured frames are never held back by the display
     platform::SdlBackend backend;
     std::string error;
     if (!backend.Open(window, error)) {

@@ -25,6 +25,7 @@
 #include "game/input/TouchControlsEnabler.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/settings/MusicLoader.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/settings/SoundManager.h"
 #include "game/ui/panels/FadeFromBlack.h"
 #include "game/ui/panels/GoToNextScene.h"
@@ -89,6 +90,8 @@ void RegisterTypes() {
     RegisterEnvironmentTypes();
     // start-up screens, the title screen and the language choice
     RegisterStartupTypes();
+    // the settings record, menu widgets and the options screen
+    RegisterSettingsTypes();
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -157,11 +158,37 @@ JsonValue PreferenceValue(const std::string& key) {
     return JsonValue::MakeString(Preferences::GetString(key));
 }
 
+// A finger reaches the device state and the UI, as the window backend hands it on: UI pointer
+// 0 is the mouse, so finger n is pointer n + 1, in top-left pixels.
+void QueueFinger(int id, float x, float y, TouchPhase phase) {
+    InputDevices::QueueTouch(id, x, y, phase);
+    UiSystem& ui = UiSystem::Get();
+    const float uiY = static_cast<float>(UiScreen::Height()) - y;
+    const int pointer = id + 1;
+    switch (phase) {
+        case TouchPhase::Began: ui.PointerDown(x, uiY, 0, pointer); break;
+        case TouchPhase::Moved: ui.PointerMove(x, uiY, pointer); break;
+        case TouchPhase::Ended:
+            ui.PointerUp(x, uiY, 0, pointer);
+            ui.PointerLeave(pointer);
+            break;
+        case TouchPhase::Canceled: ui.PointerLeave(pointer); break;
+        default: break;
+    }
+}
+
 void CollectPanels(const SceneObject& o, std::vector<std::string>& out) {
     if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
     for (const auto& c : o.Components()) {
         if (c->IsDestroying() || !c->Type()) continue;
         if (const FieldInfo* f = c->Type()->FindField("_panelName")) {
+            // A panel that shows and hides a screen object of its own (and stays active itself)
+            // is shown while that object is.
+            if (const FieldInfo* screen = c->Type()->FindField("_screenObject")) {
+                const JsonValue path = screen->write(*c);
+                const SceneObject* s = path.IsString() ? World::Get().FindByPath(path.AsString()) : nullptr;
+                if (!s || !s->ActiveInHierarchy()) continue;
+            }
             JsonValue name = f->write(*c);
             out.push_back(name.IsString() ? name.AsString() : Show(name));
         }
@@ -228,12 +255,12 @@ void ScenarioSession::RunStep(const ScenarioStep& step) {
             break;
         case K::Touch:
             if (step.hasPhase) {
-                InputDevices::QueueTouch(step.touchId, step.x, step.y, step.phase);
+                QueueFinger(step.touchId, step.x, step.y, step.phase);
                 Frame();
             } else {
-                InputDevices::QueueTouch(step.touchId, step.x, step.y, TouchPhase::Began);
+                QueueFinger(step.touchId, step.x, step.y, TouchPhase::Began);
                 Frame();
-                InputDevices::QueueTouch(step.touchId, step.x, step.y, TouchPhase::Ended);
+                QueueFinger(step.touchId, step.x, step.y, TouchPhase::Ended);
                 Frame();
             }
             break;

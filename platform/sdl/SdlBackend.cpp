@@ -115,7 +115,6 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
         SDL_Quit();
         return false;
     }
-    _fullScreen = engine::Screen::FullScreen();
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);  // some drivers offer only 16-bit depth
@@ -131,8 +130,8 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     engine::Log::Info(std::string("graphics: ") + (version ? version : "?") + " on " +
                           (reinterpret_cast<const char*>(glGetString(GL_RENDERER)) ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : "?"),
                       "Window");
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    ApplySwapInterval(options.vsync ? engine::VSyncMode::On : engine::VSyncMode::Off);
+    _modes.Opened(_window, engine::Screen::FullScreen(), options.vsync, options.followResolution, options.followVsync);
 
     _renderer = std::make_unique<Renderer>();
     if (!_renderer->Init(error)) {
@@ -188,15 +187,6 @@ void SdlBackend::UpdateSize() {
     _input->SetScreen(_width, _height, pw > 0 ? static_cast<float>(_width) / static_cast<float>(pw) : 1.0f);
 }
 
-void SdlBackend::ApplyFullScreen() {
-    if (engine::Screen::FullScreen() == _fullScreen) return;
-    _fullScreen = engine::Screen::FullScreen();
-    if (SDL_SetWindowFullscreen(_window, _fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        engine::Log::Warning(std::string("full screen: ") + SDL_GetError(), "Window");
-    }
-    UpdateSize();
-}
-
 double SdlBackend::NextFrameSeconds() {
     const uint64_t now = SDL_GetPerformanceCounter();
     double seconds = 1.0 / 60.0;
@@ -226,7 +216,7 @@ void SdlBackend::PollInput() {
         }
         _input->Handle(e);
     }
-    ApplyFullScreen();
+    if (_modes.Apply(_window)) UpdateSize();
     _input->Update();
     engine::InputDevices::BeginFrame();
 }

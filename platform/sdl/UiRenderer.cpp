@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/Texture.h"
 #include "packages/richtext/FontAsset.h"
 
 namespace platform {
@@ -126,6 +127,26 @@ void UiRenderer::DrawRect(const engine::UiRect& rect, const engine::Color& color
     _batch.Quad(rect.x, rect.y, rect.Right(), rect.Bottom(), 0, 0, 1, 1, color, 0.0f);
 }
 
+void UiRenderer::DrawSliced(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture, float border,
+                            float scale) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0 || !(border > 0.0f)) {
+        DrawRect(rect, color, texture);
+        return;
+    }
+    if (rect.IsEmpty() || color.a <= 0.0f) return;
+    _batch.Bind(_textures.Get(texture));
+    const float u = std::min(0.5f, border / static_cast<float>(texture->Width()));
+    const float v = std::min(0.5f, border / static_cast<float>(texture->Height()));
+    const float b = std::min({border * scale, rect.width * 0.5f, rect.height * 0.5f});
+    const float xs[4] = {rect.x, rect.x + b, rect.Right() - b, rect.Right()};
+    const float ys[4] = {rect.y, rect.y + b, rect.Bottom() - b, rect.Bottom()};
+    const float us[4] = {0, u, 1 - u, 1};
+    const float vs[4] = {0, v, 1 - v, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            _batch.Quad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1], color, 0.0f);
+}
+
 TextBlock UiRenderer::BlockFor(const engine::UiDrawItem& item, FontLibrary& fonts) {
     TextBlock block;
     block.rect = item.rect;
@@ -183,7 +204,11 @@ void UiRenderer::Draw(const std::vector<engine::UiDrawItem>& items, const std::v
     for (const engine::UiDrawItem& item : items) {
         if (item.kind == engine::UiDrawKind::Image) {
             SetClip(item.clipped ? &item.clip : nullptr);
-            DrawRect(item.rect, item.color, item.texture);
+            if (item.sliceBorder > 0.0f) {
+                DrawSliced(item.rect, item.color, item.texture, item.sliceBorder, item.sliceScale);
+            } else {
+                DrawRect(item.rect, item.color, item.texture);
+            }
             continue;
         }
         const engine::Behaviour* source = item.source;

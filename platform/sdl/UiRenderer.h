@@ -30,6 +30,10 @@ public:
     // Rich texts stand in the UI list as text items without text; `rich` holds what they draw.
     void Draw(const std::vector<engine::UiDrawItem>& items, const std::vector<richtext::RichTextDrawItem>& rich = {});
     void DrawRect(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture = nullptr);
+    // A sprite cut in nine: corners `border` sprite pixels square drawn at `scale` screen pixels
+    // each, edges and middle stretched. Corners shrink alike when the rect is too small for them.
+    void DrawSliced(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture, float border,
+                    float scale);
     void DrawText(const TextBlock& block);
     // Clipping for what follows; nullptr clears it.
     void SetClip(const engine::UiRect* clip);
