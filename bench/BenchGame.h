@@ -1,0 +1,10 @@
+#pragma once
+// Starting the whole game headless in one scene, for benchmarks of game logic per frame.
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+// False (and the benchmark skipped with the reason) when the game cannot start.
+bool StartIn(const char* scene, benchmark::State& state);
+
+}  // namespace bench
