@@ -49,6 +49,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         o->_parent = parent;
         parent->_children.push_back(o);
+        parent->SubtreeChanged();
     }
     ApplyActivation(*o, parent ? parent->_activeInHierarchy : true);
     return o;
@@ -62,6 +63,7 @@ SceneObject* World::CreateHeld(std::string name, SceneObject* parent) {
     if (parent) {
         o->_parent = parent;
         parent->_children.push_back(o);
+        parent->SubtreeChanged();
     }
     // The topmost object being built is the one held; what is built under it follows it.
     o->_held = !underHeld;
@@ -188,6 +190,7 @@ void World::Retire(Behaviour& b) {
 
 void World::Finish(Component& c) {
     c._destroying = true;
+    c.Object().ComponentsChanged();  // GetComponent passes over it from now on
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->_woken) Guard(*b, "OnDestroyed", [&] { b->OnDestroyed(); });
         _routines.StopAll(b);  // OnDestroyed may have started one
