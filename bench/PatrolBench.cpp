@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Behaviour.h"
@@ -107,7 +108,8 @@ private:
 
 void BM_PatrolFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    engine::World::Reset();
+    // Nothing left of a game an earlier benchmark ran: only the robots and the engine's systems.
+    engine::ResetProcessState();
     const int count = static_cast<int>(state.range(0));
     std::vector<PatrolRobot*> robots;
     robots.reserve(static_cast<size_t>(count));
@@ -136,7 +138,7 @@ void BM_PatrolFrame(benchmark::State& state) {
     state.counters["s/robot"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(robots.front()->Thoughts());
-    engine::World::Reset();
+    engine::ResetProcessState();
 }
 BENCHMARK(BM_PatrolFrame)
     ->Arg(100)
