@@ -42,6 +42,7 @@ const Vector3 GRID_ORIGIN(200.0f, 0.0f, 0.0f);
 constexpr int GRID_WIDTH = 100;
 constexpr float GRID_SPACING = 4.0f;
 constexpr float ROUTE_SIZE = 2.0f;
+constexpr float PLAYER_DISTANCE = 20.0f;  // from the first row
 
 // Patrols its route, and shoots a player who comes near and in sight.
 constexpr const char* STAND_IN_TREE = R"({
@@ -150,15 +151,16 @@ bool BuildStressLevel(int count, benchmark::State& state) {
     const int rows = (count + GRID_WIDTH - 1) / GRID_WIDTH;
     const float width = GRID_WIDTH * GRID_SPACING, depth = static_cast<float>(rows) * GRID_SPACING;
     engine::SceneObject* ground = engine::SceneObject::Create("StressGround");
-    ground->GetTransform().SetPosition(GRID_ORIGIN + Vector3(width / 2, -0.5f, depth / 2 - 10.0f));
-    ground->GetTransform().SetLocalScale(Vector3(width + 20.0f, 1.0f, depth + 30.0f));
+    ground->GetTransform().SetPosition(GRID_ORIGIN + Vector3(width / 2, -0.5f, (depth - PLAYER_DISTANCE) / 2));
+    ground->GetTransform().SetLocalScale(Vector3(width + 20.0f, 1.0f, depth + PLAYER_DISTANCE + 20.0f));
     ground->AddComponent<engine::BoxCollider>();
 
-    // The player stands in front of the grid's middle: the near rows count as close.
+    // The player stands in front of the grid's middle: the near rows count as close, but no
+    // robot is near enough to attack (a fight is not what this measures).
     game::PlayerCharacter* player = game::PlayerCharacter::Instance();
     engine::SceneObject* playerObject = player ? &player->Object() : nullptr;
     if (playerObject) {
-        const Vector3 at = GRID_ORIGIN + Vector3(width / 2, 0.0f, -8.0f);
+        const Vector3 at = GRID_ORIGIN + Vector3(width / 2, 0.0f, -PLAYER_DISTANCE);
         if (auto* locomotion = playerObject->GetComponent<character::CharacterLocomotion>()) locomotion->Teleport(at);
         else playerObject->GetTransform().SetPosition(at);
     }
