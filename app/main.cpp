@@ -54,13 +54,24 @@ bool StartEngine(const engine::EngineOptions& options) {
 }
 
 #ifdef IRONBLOOM_HAS_WINDOW
-// Frame times between the ends of consecutive frames, so waiting for the swap counts too.
-void PrintBench(std::vector<double>& ms) {
-    if (ms.empty()) return;
+double Median(std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
+    return ms[ms.size() / 2];
+}
+
+// Frame times between the ends of consecutive frames, so waiting for the swap counts too; then
+// the same machine's empty frame (clear and swap), so the figure says how near the limit it is.
+void PrintBench(std::vector<double>& ms, platform::SdlBackend& backend) {
+    if (ms.empty()) return;
+    const double median = Median(ms);
     const double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
     std::printf("bench: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", ms.size(), median, p99);
+    constexpr int EMPTY_FRAMES = 120;
+    std::vector<double> empty = backend.MeasureEmptyFrames(EMPTY_FRAMES);
+    if (empty.empty()) return;
+    const double emptyMedian = Median(empty);
+    std::printf("bench: empty frame (clear and swap), %zu frames, median %.2f ms; the scene's frames take %.1fx that\n",
+                empty.size(), emptyMedian, emptyMedian > 0 ? median / emptyMedian : 0.0);
 }
 
 int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) {
@@ -98,7 +109,7 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
     engine::Engine::Run(backend, frames);
     engine::Engine::SetAfterFrame({});
     engine::Engine::Shutdown();
-    PrintBench(frameMs);
+    PrintBench(frameMs, backend);
     if (!cl.screenshot.empty()) {
         if (!backend.ScreenshotTaken()) {
             std::fprintf(stderr, "ironbloom: the run ended before the screenshot at %.2f s of game time\n", cl.after);
