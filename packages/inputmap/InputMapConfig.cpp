@@ -435,7 +435,8 @@ LoadReport ParseInputMapConfig(std::string_view text, std::string_view sourceNam
         try {
             const Json again = Json::parse(text.begin(), text.end());
             detail = "not valid JSON (" + Shown(again) + ")";
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
+            // Not only parse errors: a number beyond double range ("2e308") is an out_of_range.
             detail = e.what();
         }
         parser.Problem("", detail + "; nothing loaded");

@@ -114,6 +114,7 @@ TEST_F(InputMapLoadTest, UnreadableFilesLoadNothingAndKeepTheMapInUse) {
         {"{\"maps\": [", "broken.json: [json.exception.parse_error"},
         {"[1, 2]", "broken.json: the top level must be an object"},
         {"", "broken.json: [json.exception.parse_error"},
+        {"{\"stickDeadZone\": 2e308}", "broken.json: [json.exception.out_of_range"},
     };
     for (const auto& [text, fragment] : cases) {
         engine::LogCapture capture;

@@ -156,6 +156,8 @@ TEST(RtlFixer, EachLineIsFixedOnItsOwnInOrder) {
     EXPECT_EQ(RtlFixer::Fix("Play\nمرحبا\r\nلا\rسلام\n"),
               "Play\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\r\n\uFEFB\r\uFEE1\uFEFC\uFEB3\n");
     EXPECT_EQ(RtlFixer::Fix("\n\n"), "\n\n");
+    // a line of nothing but a direction control comes out empty; its CR and the next LF stay two breaks
+    EXPECT_EQ(RtlFixer::Fix("\r\u2067\nا"), "\n\n\uFE8D");
 }
 
 TEST(RtlFixer, InvalidUtf8BecomesReplacementCharacter) {
