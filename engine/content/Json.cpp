@@ -1001,7 +1001,15 @@ bool ParseJsonFile(const std::filesystem::path& file, JsonValue& out, JsonError&
     std::string text;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        text.append(buf, n);
+        if (text.size() > JSON_MAX_FILE_BYTES) {
+            std::fclose(f);
+            err.file = name;
+            err.message = "file is larger than " + std::to_string(JSON_MAX_FILE_BYTES / (1024 * 1024)) + " MB, the most a content file may be";
+            return false;
+        }
+    }
     bool failed = std::ferror(f) != 0;
     int readErrno = errno;
     std::fclose(f);

@@ -27,6 +27,10 @@ namespace engine {
 
 // Hostile or broken files must not be able to overflow the stack of the recursive reader.
 inline constexpr int JSON_MAX_DEPTH = 512;
+// Files are read whole and a scene's objects are built from the parsed document, so a file far
+// beyond any real one (ours are under 64 KB) would take a phone's memory and minutes to load
+// before failing. ParseJsonFile refuses a file larger than this with a message that says so.
+inline constexpr size_t JSON_MAX_FILE_BYTES = 16u * 1024u * 1024u;
 
 struct SourcePos {
     int line = 0;    // 1-based; 0 = unknown (values built in code)
@@ -164,7 +168,8 @@ struct JsonError {
 
 // On failure returns false, fills err and leaves out untouched.
 bool ParseJson(std::string_view text, JsonValue& out, JsonError& err);
-// Reads the whole file and parses it; an unreadable file fails too. err.file names the file.
+// Reads the whole file and parses it; an unreadable file or one larger than JSON_MAX_FILE_BYTES
+// fails too. err.file names the file.
 bool ParseJsonFile(const std::filesystem::path& file, JsonValue& out, JsonError& err);
 
 // "file:line:column"; just "file" when pos is unknown, "line:column" when file is empty.

@@ -1,5 +1,9 @@
 #include "engine/core/Engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/content/Asset.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
@@ -27,8 +31,19 @@ bool Engine::ValidateContent(std::string& error) {
     return true;
 }
 
+namespace {
+// Decoded textures, sounds and meshes are big blocks that live exactly as long as a scene. Above
+// this size each gets a mapping of its own, which goes back to the system the moment it is freed.
+// glibc's default raises the limit to the size of the first big block freed, after which they land
+// in the heap and a scene change leaves them resident: a 30-load soak ended 70 % above its start.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
+}  // namespace
+
 bool Engine::Start(const EngineOptions& options, std::string& error) {
     _quit = false;
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
+#endif
     std::error_code ec;
     if (!std::filesystem::is_directory(options.contentDir, ec)) {
         error = "content directory \"" + options.contentDir.string() + "\" not found";
@@ -38,6 +53,10 @@ bool Engine::Start(const EngineOptions& options, std::string& error) {
     if (!options.dataDir.empty()) SetDataDir(options.dataDir);
     Preferences::Reset();
     Preferences::Load();  // a damaged file is reported now, once, and the run goes on from defaults
+    // Said once, at the start: the game plays on, and the player's changes last for this session.
+    if (std::string why; !CanWriteDataDir(DataDir(), why)) {
+        Log::Warning("Progress cannot be saved: " + why + "; the game plays on without saving", "Preferences");
+    }
     if (!Scenes::LoadBuildList(error)) return false;
     if (Scenes::SceneCount() == 0) {
         error = "build.json lists no scenes";

@@ -455,6 +455,24 @@ TEST(JsonTest, ParseJsonFileNamesTheFile) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(JsonTest, ParseJsonFileRefusesAFileBeyondTheLimit) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironbloom_json_limit_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "big.json";
+    JsonValue v;
+    JsonError err;
+    // Whitespace around a number: valid at any length, so only the size can fail it.
+    for (const size_t size : {JSON_MAX_FILE_BYTES, JSON_MAX_FILE_BYTES + 1}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size - 1, ' ') << '7';
+        const bool parsed = ParseJsonFile(file, v, err);
+        EXPECT_EQ(parsed, size == JSON_MAX_FILE_BYTES) << size;
+        if (!parsed) {
+            EXPECT_NE(err.Describe().find("big.json: file is larger than 16 MB"), std::string::npos) << err.Describe();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(JsonTest, FormatPos) {
     EXPECT_EQ(FormatPos("scene.json", {3, 7}), "scene.json:3:7");
     EXPECT_EQ(FormatPos("scene.json", {}), "scene.json");

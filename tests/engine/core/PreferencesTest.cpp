@@ -366,6 +366,35 @@ TEST(DataDirTest, DefaultFollowsXdgThenHome) {
     }
 }
 
+TEST(DataDirTest, CanWriteSaysWhatStandsInTheWay) {
+    const fs::path root = fs::temp_directory_path() / ("ib-datadir-" + std::to_string(::getpid()));
+    fs::create_directories(root / "readonly");
+    WriteText(root / "file", "a file where a folder should be");
+    fs::permissions(root / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        fs::path dir;
+        bool writable;
+        const char* why;  // fragment of the reason
+    };
+    std::vector<Case> cases = {
+        {root, true, ""},
+        {root / "not" / "yet" / "made", true, ""},  // the save makes it
+        {root / "file", false, "file is not a folder"},
+        {root / "file" / "data", false, "file is not a folder"},
+    };
+    // Permission bits do not hold back root.
+    if (::geteuid() != 0) cases.push_back({root / "readonly" / "data", false, "readonly cannot be written"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir.string());
+        std::string why;
+        EXPECT_EQ(CanWriteDataDir(c.dir, why), c.writable);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(root / "not"));  // asking writes nothing
+    }
+    fs::permissions(root / "readonly", fs::perms::owner_all);
+    fs::remove_all(root);
+}
+
 TEST(DataDirTest, OverrideWinsUntilCleared) {
     ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
     SetDataDir("/custom/dir");
