@@ -68,10 +68,12 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
     if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
     std::vector<double> frameMs;
     long frames = cl.frames;
+    // Outside the block below: the hook reads it every frame of the run.
+    auto last = std::chrono::steady_clock::now();
     if (cl.benchFrames > 0) {
         frames = cl.benchFrames;
         frameMs.reserve(static_cast<size_t>(frames));
-        auto last = std::chrono::steady_clock::now();
+        last = std::chrono::steady_clock::now();
         engine::Engine::SetAfterFrame([&] {
             const auto now = std::chrono::steady_clock::now();
             frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());

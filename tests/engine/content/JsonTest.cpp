@@ -1,6 +1,7 @@
 #include "engine/content/Json.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -429,7 +430,7 @@ TEST(JsonTest, DumpEscapesAndRepairsStrings) {
 // Files
 
 TEST(JsonTest, ParseJsonFileNamesTheFile) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironbloom_json_test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironbloom_json_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::path good = dir / "good.json";
     std::filesystem::path bad = dir / "bad.json";
@@ -456,7 +457,7 @@ TEST(JsonTest, ParseJsonFileNamesTheFile) {
 }
 
 TEST(JsonTest, ParseJsonFileRefusesAFileBeyondTheLimit) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironbloom_json_limit_test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironbloom_json_limit_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "big.json";
     JsonValue v;
