@@ -22,6 +22,8 @@ bool ParseWhole(const std::string& flag, const std::string& n, long minimum, lon
 
 }  // namespace
 
+bool IsGameLanguage(const std::string& name) { return name == "English" || name == "Arabic"; }
+
 std::string UsageText() {
     return "usage: ironbloom [options]\n"
            "  --headless          run without a window on a simulated clock\n"
@@ -37,7 +39,7 @@ std::string UsageText() {
            "  --lang LANGUAGE     English or Arabic in place of the saved choice\n"
            "  --touch             show the on-screen touch controls; the mouse acts as a finger\n"
            "  --debug             the game's debug tools\n"
-           "  --size WxH          window size in pixels (default: 1280x720)\n"
+           "  --size WxH          window size in pixels, kept for the run (default: the player's resolution, 1280x720)\n"
            "  --screenshot FILE   save a PNG of the frame after --after seconds of game time, then exit\n"
            "  --after SECONDS     with --screenshot: game time to wait (default: 0)\n"
            "  --bench-frames N    render N frames without vsync, then print the median and\n"
@@ -76,7 +78,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
         } else if (a == "--lang") {
             if (!value(out.language)) return false;
-            if (out.language != "English" && out.language != "Arabic") {
+            if (!IsGameLanguage(out.language)) {
                 error = "--lang takes English or Arabic, not \"" + out.language + "\"";
                 return false;
             }
@@ -116,6 +118,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

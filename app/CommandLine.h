@@ -26,7 +26,11 @@ struct CommandLine {
     long benchFrames = -1;   // render this many frames, then print frame-time figures
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size: the window keeps it, whatever the player's settings say
 };
+
+// The interface languages the game ships ("English", "Arabic").
+bool IsGameLanguage(const std::string& name);
 
 // Parses argv; returns false with a message on an unknown flag or a bad value.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);

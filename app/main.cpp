@@ -10,15 +10,30 @@
 #include "app/ScenarioHooks.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/input/Platform.h"
 #include "engine/tools/ScenarioRunner.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 #ifdef IRONBLOOM_HAS_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #endif
 
 namespace {
+
+// The exit status, as the README's table gives it; scripts and CI read these.
+enum class ExitCode : int {
+    Normal = 0,
+    Failed = 1,      // a scenario step or expectation failed, or a screenshot asked for was not taken
+    BadInput = 2,    // a bad command line, broken content, a malformed scenario, a game that cannot start
+    NoGraphics = 3,  // no display, or no GLES 3 context on it
+};
+static_assert(static_cast<int>(ExitCode::Failed) == engine::ScenarioResult::FAILED);
+static_assert(static_cast<int>(ExitCode::BadInput) == engine::ScenarioResult::MALFORMED);
+#ifdef IRONBLOOM_HAS_WINDOW
+static_assert(static_cast<int>(ExitCode::NoGraphics) == platform::SdlBackend::EXIT_NO_GRAPHICS);
+#endif
+
+int Exit(ExitCode code) { return static_cast<int>(code); }
 
 std::filesystem::path DefaultContentDir(const char* argv0) {
     std::error_code ec;
@@ -55,26 +70,26 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
     window.height = cl.height;
     window.touchEmulation = cl.touch;
     window.vsync = cl.benchFrames < 0;
+    window.followResolution = !cl.sizeGiven;
+    window.followVsync = cl.benchFrames < 0;  // measured frames are never held back by the display
     platform::SdlBackend backend;
     std::string error;
     if (!backend.Open(window, error)) {
         std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
-        return platform::SdlBackend::EXIT_NO_GRAPHICS;
+        return Exit(ExitCode::NoGraphics);
     }
     // The window names the platform it runs on; the command line still has the last word.
     if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
-    if (!StartEngine(options)) return 2;
+    if (!StartEngine(options)) return Exit(ExitCode::BadInput);
 
     if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
     std::vector<double> frameMs;
     long frames = cl.frames;
-    // Outside the block below: the hook reads it every frame of the run.
-    auto last = std::chrono::steady_clock::now();
     if (cl.benchFrames > 0) {
         frames = cl.benchFrames;
         frameMs.reserve(static_cast<size_t>(frames));
-        last = std::chrono::steady_clock::now();
-        engine::Engine::SetAfterFrame([&] {
+        // The hook runs after this block, every frame: it owns the time of the last frame.
+        engine::Engine::SetAfterFrame([&frameMs, last = std::chrono::steady_clock::now()]() mutable {
             const auto now = std::chrono::steady_clock::now();
             frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
@@ -87,16 +102,28 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
     if (!cl.screenshot.empty()) {
         if (!backend.ScreenshotTaken()) {
             std::fprintf(stderr, "ironbloom: the run ended before the screenshot at %.2f s of game time\n", cl.after);
-            return 1;
+            return Exit(ExitCode::Failed);
         }
         if (!backend.ScreenshotError().empty()) {
             std::fprintf(stderr, "ironbloom: screenshot: %s\n", backend.ScreenshotError().c_str());
-            return 1;
+            return Exit(ExitCode::Failed);
         }
     }
-    return 0;
+    return Exit(ExitCode::Normal);
 }
 #endif
+
+int RunScenario(const app::CommandLine& cl, const engine::EngineOptions& options) {
+    engine::ScenarioRunner runner;
+    runner.SetActionResolver(app::InputMapActionResolver(options.contentDir));
+    runner.SetStartHook(app::GameStartHook(game::GameOptions{cl.language, cl.debug, cl.touch}));
+    engine::ScenarioOptions scenarioOptions;
+    scenarioOptions.engine = options;
+    scenarioOptions.echoLog = true;
+    engine::ScenarioResult result = runner.RunFile(cl.scenario, scenarioOptions);
+    std::fprintf(result.Passed() ? stdout : stderr, "%s\n", result.message.c_str());
+    return result.exitCode;
+}
 
 }  // namespace
 
@@ -105,12 +132,12 @@ int main(int argc, char** argv) {
     app::CommandLine cl;
     std::string error;
     if (!app::ParseCommandLine(args, cl, error)) {
-        std::fprintf(stderr, "ironbloom: %s\n%s", error.c_str(), app::UsageText().c_str());
-        return 2;
+        std::fprintf(stderr, "ironbloom: %s (ironbloom --help lists every option)\n", error.c_str());
+        return Exit(ExitCode::BadInput);
     }
     if (cl.help) {
         std::printf("%s", app::UsageText().c_str());
-        return 0;
+        return Exit(ExitCode::Normal);
     }
 
     game::RegisterTypes();
@@ -129,38 +156,13 @@ int main(int argc, char** argv) {
         return RunWindow(cl, options);
 #else
         std::fprintf(stderr, "ironbloom: this build has no window backend (built with IRONBLOOM_WINDOW=OFF); run with --headless\n");
-        return 2;
+        return Exit(ExitCode::BadInput);
 #endif
     }
-
-    if (!cl.scenario.empty()) {
-        engine::ScenarioRunner runner;
-        runner.SetActionResolver(app::InputMapActionResolver(options.contentDir));
-        // A scenario's start state may choose the language, the debug tools and touch play.
-        runner.SetStartHook([cl](const engine::JsonValue& start, std::string& hookError) {
-            game::GameOptions o{cl.language, cl.debug, cl.touch};
-            if (const engine::JsonValue* lang = start.Find("language")) {
-                if (!lang->IsString() || (lang->AsString() != "English" && lang->AsString() != "Arabic")) {
-                    hookError = "start.language must be \"English\" or \"Arabic\"";
-                    return false;
-                }
-                o.language = lang->AsString();
-            }
-            if (const engine::JsonValue* debug = start.Find("debug")) o.debug = debug->IsBool() && debug->AsBool();
-            if (const engine::JsonValue* touch = start.Find("touch")) o.touch = touch->IsBool() && touch->AsBool();
-            game::SetGameOptions(o);
-            return true;
-        });
-        engine::ScenarioOptions scenarioOptions;
-        scenarioOptions.engine = options;
-        scenarioOptions.echoLog = true;
-        engine::ScenarioResult result = runner.RunFile(cl.scenario, scenarioOptions);
-        std::fprintf(result.Passed() ? stdout : stderr, "%s\n", result.message.c_str());
-        return result.exitCode;
-    }
-    if (!StartEngine(options)) return 2;
+    if (!cl.scenario.empty()) return RunScenario(cl, options);
+    if (!StartEngine(options)) return Exit(ExitCode::BadInput);
     engine::HeadlessBackend backend;
     engine::Engine::Run(backend, cl.frames);
     engine::Engine::Shutdown();
-    return 0;
+    return Exit(ExitCode::Normal);
 }

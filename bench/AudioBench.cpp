@@ -24,7 +24,7 @@ void BM_Mix32VoicesInto1024Frames(benchmark::State& state) {
     engine::AudioMixer::LoadFromText(R"({"groups": [{"name": "Master", "volume": -3},
         {"name": "Music", "parent": "Master"}, {"name": "Sfx", "parent": "Master"},
         {"name": "Steps", "parent": "Sfx", "volume": -6}]})",
-                                     mixer, error);
+                                     "mixer", mixer, error);
     const int groups[] = {mixer.FindGroup("Music"), mixer.FindGroup("Sfx"), mixer.FindGroup("Steps")};
     const std::shared_ptr<const engine::AudioClip> clips[] = {Tone(1, 44100, 2000), Tone(2, 48000, 1500),
                                                                Tone(1, 22050, 900), Tone(2, 44100, 700)};

@@ -170,6 +170,13 @@ def door():
     return sy.fade(motor + slide + clunk, RATE)
 
 
+def alarm():
+    # A two-tone siren: up then down, so it loops without a click when a warning light repeats it.
+    up = sweep(600, 1100, 0.6, "square", curve=1.0, harmonics=6, bright=0.5)
+    down = sweep(1100, 600, 0.6, "square", curve=1.0, harmonics=6, bright=0.5)
+    return sy.fade(np.concatenate([up, down]) * 0.4, RATE, 0.01)
+
+
 # --- the UI and the end of a level ---------------------------------------------------------------------------
 
 def blip(f, d, shape="triangle", level=0.5):
@@ -205,7 +212,7 @@ SOUNDS = {
     "sfx_footstep": lambda: footstep(11, 1.0), "sfx_footstep_2": lambda: footstep(12, 1.1),
     "sfx_footstep_3": lambda: footstep(13, 0.92), "sfx_hurt": hurt, "sfx_death": death, "sfx_pickup": pickup,
     "sfx_hover": hovercraft_loop, "sfx_portal": portal_enter, "sfx_portal_hum_loop": portal_hum_loop,
-    "ambient_wind": wind_loop, "sfx_door": door,
+    "ambient_wind": wind_loop, "sfx_door": door, "sfx_alarm": alarm,
     "sfx_select": lambda: blip(1046.5, 0.06), "sfx_click": lambda: blip(1568, 0.045, "square", 0.35),
     "sfx_submit": ui_submit, "sfx_back": lambda: np.concatenate([blip(784, 0.06), blip(523.25, 0.1)]),
     "sfx_win": win, "sfx_lose": lose,

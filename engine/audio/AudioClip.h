@@ -1,15 +1,17 @@
 #pragma once
-#include <filesystem>
-
-#include "engine/content/Asset.h"
 // Decoded sound data. Everything the mixer plays is kept as interleaved float PCM in -1..1,
-// so a clip is decoded once at load and mixing never touches a file format.
+// so a clip is decoded once at load and mixing never touches a file format. The formats
+// themselves are in WavCodec.cpp and OggVorbisDecoder.cpp (ClipCodecs.h).
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/content/Asset.h"
 
 namespace engine {
 
@@ -51,11 +53,20 @@ public:
     size_t FrameCount() const { return _frameCount; }
     double Length() const { return static_cast<double>(_frameCount) / _sampleRate; }
     std::span<const float> Samples() const { return _samples; }
-    // Unchecked: callers index within FrameCount() and Channels().
-    float Sample(size_t frame, int channel) const { return _samples[frame * _channels + channel]; }
+    // Unchecked in release builds: callers index within FrameCount() and Channels().
+    float Sample(size_t frame, int channel) const {
+        assert(frame < _frameCount && channel >= 0 && channel < _channels);
+        return _samples[frame * _channels + channel];
+    }
 
 private:
+    using Decoder = bool (*)(std::span<const std::uint8_t>, int& channels, int& rate, std::vector<float>& samples, std::string& error);
+
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
+    // `who` (a path or a name) starts the error message.
+    static std::shared_ptr<AudioClip> Decoded(std::span<const std::uint8_t> bytes, Decoder decode, std::string name,
+                                              const std::string& who, std::string& error);
+    static std::shared_ptr<AudioClip> DecodedFile(const std::string& path, Decoder decode, std::string& error);
 
     std::string _name;
     std::vector<float> _samples;

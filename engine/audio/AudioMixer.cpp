@@ -1,19 +1,26 @@
 #include "engine/audio/AudioMixer.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/Json.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
-
 std::string GroupLabel(size_t index, const std::string& name) {
     return "group " + std::to_string(index) + (name.empty() ? std::string() : " ('" + name + "')");
+}
+
+// Keys the file may hold, so a misspelt one is an error instead of a setting quietly lost.
+void OnlyKeys(const JsonValue& object, std::initializer_list<std::string_view> known, const std::string& what,
+              const std::string& name) {
+    for (const auto& [key, value] : object.Members()) {
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            throw ContentError(name, value.Pos(), what + ": unknown key \"" + key + "\"");
+    }
 }
 
 }  // namespace
@@ -29,140 +36,104 @@ float AudioMixer::LinearToDb(float linear) {
     return dB < SILENCE_DB ? SILENCE_DB : dB;
 }
 
-bool AudioMixer::LoadFromText(std::string_view text, AudioMixer& out, std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        error = std::string("malformed JSON: ") + e.what();
-        return false;
-    }
-    if (!root.is_object()) {
-        error = "mixer must be a JSON object";
-        return false;
-    }
-    const auto groupsIt = root.find("groups");
-    if (groupsIt == root.end() || !groupsIt->is_array()) {
-        error = "mixer needs a \"groups\" array";
-        return false;
-    }
+bool AudioMixer::LoadFromText(std::string_view text, const std::string& name, AudioMixer& out, std::string& error) {
+    JsonValue root;
+    return ParseJsonFor(text, name, root, error) && FromDocument(root, name, out, error);
+}
 
+bool AudioMixer::LoadFromFile(const std::filesystem::path& file, const std::string& name, AudioMixer& out,
+                              std::string& error) {
+    JsonValue root;
+    return ParseJsonFileFor(file, name, root, error) && FromDocument(root, name, out, error);
+}
+
+bool AudioMixer::FromDocument(const JsonValue& root, const std::string& name, AudioMixer& out, std::string& error) {
+    try {
+        out = ReadDocument(root, name);
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+AudioMixer AudioMixer::ReadDocument(const JsonValue& root, const std::string& name) {
+    if (!root.IsObject()) throw ContentError(name, root.Pos(), "a mixer is an object with \"groups\"");
+    OnlyKeys(root, {"groups", "exposed"}, "mixer", name);
+    const JsonValue* groups = root.Find("groups");
+    if (!groups || !groups->IsArray()) throw ContentError(name, root.Pos(), "a mixer needs a \"groups\" array");
     AudioMixer mixer;
-    std::vector<std::string> parentNames;
-    for (size_t i = 0; i < groupsIt->size(); ++i) {
-        const Json& g = (*groupsIt)[i];
-        if (!g.is_object()) {
-            error = GroupLabel(i, {}) + " must be an object";
-            return false;
-        }
-        const auto name = g.find("name");
-        if (name == g.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-            error = GroupLabel(i, {}) + " needs a non-empty \"name\" string";
-            return false;
-        }
+    mixer.ReadGroups(*groups, name);
+    mixer.LinkParents(*groups, name);
+    mixer.RefuseCycles(*groups, name);
+    if (const JsonValue* exposed = root.Find("exposed")) mixer.ReadExposed(*exposed, name);
+    return mixer;
+}
+
+void AudioMixer::ReadGroups(const JsonValue& groups, const std::string& name) {
+    for (size_t i = 0; i < groups.Size(); ++i) {
+        const JsonValue& g = groups[i];
+        if (!g.IsObject()) throw ContentError(name, g.Pos(), GroupLabel(i, {}) + " must be an object");
+        const JsonValue& groupName = g.Get("name");
+        if (!groupName.IsString() || groupName.AsString().empty())
+            throw ContentError(name, g.Pos(), GroupLabel(i, {}) + " needs a non-empty \"name\" string");
         AudioMixerGroup group;
-        group.name = name->get<std::string>();
-        if (mixer.FindGroup(group.name) >= 0) {
-            error = GroupLabel(i, group.name) + ": duplicate group name";
-            return false;
-        }
-        const auto volume = g.find("volume");
-        if (volume != g.end()) {
-            if (!volume->is_number()) {
-                error = GroupLabel(i, group.name) + ": \"volume\" must be a number of dB";
-                return false;
-            }
-            const double dB = volume->get<double>();
+        group.name = groupName.AsString();
+        const std::string label = GroupLabel(i, group.name);
+        OnlyKeys(g, {"name", "parent", "volume"}, label, name);
+        if (FindGroup(group.name) >= 0) throw ContentError(name, groupName.Pos(), label + ": duplicate group name");
+        if (const JsonValue* volume = g.Find("volume")) {
+            if (!volume->IsNumber()) throw ContentError(name, volume->Pos(), label + ": \"volume\" must be a number of dB");
+            const double dB = volume->AsNumber();
             if (dB > MAX_DB) {
                 std::ostringstream message;
-                message << GroupLabel(i, group.name) << ": volume " << dB << " dB is above the " << MAX_DB
-                        << " dB ceiling";
-                error = message.str();
-                return false;
+                message << label << ": volume " << dB << " dB is above the " << MAX_DB << " dB ceiling";
+                throw ContentError(name, volume->Pos(), message.str());
             }
             // Very quiet values are all silence; keep them finite as floats.
             group.volumeDb = static_cast<float>(std::max(dB, -1.0e6));
         }
-        std::string parent;
-        const auto parentIt = g.find("parent");
-        if (parentIt != g.end() && !parentIt->is_null()) {
-            if (!parentIt->is_string()) {
-                error = GroupLabel(i, group.name) + ": \"parent\" must be a group name";
-                return false;
-            }
-            parent = parentIt->get<std::string>();
-        }
-        parentNames.push_back(std::move(parent));
-        mixer._groups.push_back(std::move(group));
+        const JsonValue& parent = g.Get("parent");
+        if (!parent.IsNull() && !parent.IsString())
+            throw ContentError(name, parent.Pos(), label + ": \"parent\" must be a group name");
+        _groups.push_back(std::move(group));
     }
-
-    for (size_t i = 0; i < mixer._groups.size(); ++i) {
-        if (parentNames[i].empty()) continue;
-        const int parent = mixer.FindGroup(parentNames[i]);
-        if (parent < 0) {
-            error = GroupLabel(i, mixer._groups[i].name) + ": unknown parent '" + parentNames[i] + "'";
-            return false;
-        }
-        mixer._groups[i].parent = parent;
-    }
-    // Any walk up that takes more steps than there are groups has gone round a loop.
-    for (size_t i = 0; i < mixer._groups.size(); ++i) {
-        int at = mixer._groups[i].parent;
-        for (size_t steps = 0; at >= 0; ++steps) {
-            if (steps >= mixer._groups.size()) {
-                error = GroupLabel(i, mixer._groups[i].name) + ": parent chain forms a cycle";
-                return false;
-            }
-            at = mixer._groups[static_cast<size_t>(at)].parent;
-        }
-    }
-
-    const auto exposedIt = root.find("exposed");
-    if (exposedIt != root.end()) {
-        if (!exposedIt->is_object()) {
-            error = "\"exposed\" must be an object of parameter name to group name";
-            return false;
-        }
-        for (const auto& [param, target] : exposedIt->items()) {
-            if (param.empty()) {
-                error = "exposed parameter with an empty name";
-                return false;
-            }
-            if (!target.is_string()) {
-                error = "exposed parameter '" + param + "' must name a group";
-                return false;
-            }
-            const int group = mixer.FindGroup(target.get<std::string>());
-            if (group < 0) {
-                error = "exposed parameter '" + param + "' names unknown group '" + target.get<std::string>() + "'";
-                return false;
-            }
-            mixer._parameters.push_back({param, group});
-        }
-    }
-
-    out = std::move(mixer);
-    return true;
 }
 
-bool AudioMixer::LoadFromFile(const std::string& path, AudioMixer& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open";
-        return false;
+void AudioMixer::LinkParents(const JsonValue& groups, const std::string& name) {
+    for (size_t i = 0; i < _groups.size(); ++i) {
+        const JsonValue& parent = groups[i].Get("parent");
+        if (!parent.IsString() || parent.AsString().empty()) continue;
+        const int index = FindGroup(parent.AsString());
+        if (index < 0)
+            throw ContentError(name, parent.Pos(), GroupLabel(i, _groups[i].name) + ": unknown parent '" + parent.AsString() + "'");
+        _groups[i].parent = index;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": read failed";
-        return false;
+}
+
+void AudioMixer::RefuseCycles(const JsonValue& groups, const std::string& name) const {
+    // Any walk up that takes more steps than there are groups has gone round a loop.
+    for (size_t i = 0; i < _groups.size(); ++i) {
+        int at = _groups[i].parent;
+        for (size_t steps = 0; at >= 0; ++steps) {
+            if (steps >= _groups.size())
+                throw ContentError(name, groups[i].Get("parent").Pos(), GroupLabel(i, _groups[i].name) + ": parent chain forms a cycle");
+            at = _groups[static_cast<size_t>(at)].parent;
+        }
     }
-    std::string why;
-    if (!LoadFromText(text.str(), out, why)) {
-        error = path + ": " + why;
-        return false;
+}
+
+void AudioMixer::ReadExposed(const JsonValue& exposed, const std::string& name) {
+    if (!exposed.IsObject())
+        throw ContentError(name, exposed.Pos(), "\"exposed\" must be an object of parameter name to group name");
+    for (const auto& [param, target] : exposed.Members()) {
+        if (param.empty()) throw ContentError(name, target.Pos(), "exposed parameter with an empty name");
+        if (!target.IsString()) throw ContentError(name, target.Pos(), "exposed parameter '" + param + "' must name a group");
+        const int group = FindGroup(target.AsString());
+        if (group < 0)
+            throw ContentError(name, target.Pos(), "exposed parameter '" + param + "' names unknown group '" + target.AsString() + "'");
+        _parameters.push_back({param, group});
     }
-    return true;
 }
 
 int AudioMixer::FindGroup(std::string_view name) const {

@@ -11,11 +11,7 @@ namespace engine {
 
 std::shared_ptr<AudioMixerAsset> AudioMixerAsset::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
     auto asset = std::make_shared<AudioMixerAsset>();
-    std::string detail;
-    if (!AudioMixer::LoadFromFile(file.string(), asset->_mixer, detail)) {
-        error = contentPath + ": " + detail;
-        return nullptr;
-    }
+    if (!AudioMixer::LoadFromFile(file, contentPath, asset->_mixer, error)) return nullptr;
     return asset;
 }
 

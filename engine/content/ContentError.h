@@ -1,5 +1,7 @@
 #pragma once
 // A content error: what is wrong, and where (file:line:column). The game never starts on one.
+// Loaders throw it at the value at fault and catch it at their own entry point, which returns
+// false with e.what(); it never travels past a loader (the README's "Errors" section).
 #include <stdexcept>
 #include <string>
 

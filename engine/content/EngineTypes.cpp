@@ -3,7 +3,7 @@
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Reflection.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"

@@ -14,7 +14,8 @@
 // deeper than JSON_MAX_DEPTH.
 //
 // Columns count UTF-8 code points from 1; a tab counts as one. CR, LF and CRLF all end a line.
-// Writing (Dump) does not keep comments.
+// Writing (Dump) does not keep comments. The value model is in Json.cpp, the reader in
+// JsonReader.cpp, the writer in JsonWriter.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,21 +24,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/SourcePos.h"
+
 namespace engine {
 
 // Hostile or broken files must not be able to overflow the stack of the recursive reader.
 inline constexpr int JSON_MAX_DEPTH = 512;
-// Files are read whole and a scene's objects are built from the parsed document, so a file far
-// beyond any real one (ours are under 64 KB) would take a phone's memory and minutes to load
-// before failing. ParseJsonFile refuses a file larger than this with a message that says so.
-inline constexpr size_t JSON_MAX_FILE_BYTES = 16u * 1024u * 1024u;
-
-struct SourcePos {
-    int line = 0;    // 1-based; 0 = unknown (values built in code)
-    int column = 0;  // 1-based, in code points
-    bool IsKnown() const { return line > 0; }
-    bool operator==(const SourcePos&) const = default;
-};
 
 class JsonValue {
 public:
@@ -168,16 +160,13 @@ struct JsonError {
 
 // On failure returns false, fills err and leaves out untouched.
 bool ParseJson(std::string_view text, JsonValue& out, JsonError& err);
-// Reads the whole file and parses it; an unreadable file or one larger than JSON_MAX_FILE_BYTES
-// fails too. err.file names the file.
+// Reads the whole file (ReadFileText: an unreadable or oversized file fails too) and parses it.
+// err.file names the file.
 bool ParseJsonFile(const std::filesystem::path& file, JsonValue& out, JsonError& err);
 
-// "file:line:column"; just "file" when pos is unknown, "line:column" when file is empty.
 // The same, for loaders: on failure `error` reads "name:line:column: message", with `name` the
 // content path the file is known by.
 bool ParseJsonFileFor(const std::filesystem::path& file, const std::string& name, JsonValue& out, std::string& error);
 bool ParseJsonFor(std::string_view text, const std::string& name, JsonValue& out, std::string& error);
-
-std::string FormatPos(const std::string& file, SourcePos pos);
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 // throw ContentError with file, line and column.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,12 +60,22 @@ struct MethodInfo {
     std::function<void(Component&, const JsonValue& arg)> call;
 };
 
+// What a check found wrong with a component that content built: the message, and the field to
+// blame when one is (empty: the component as a whole).
+struct ContentProblem {
+    std::string field;
+    std::string message;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Run on each component content builds, once every field is set and every object placed,
+    // before anything wakes: a problem is a content error at its field (see TypeBuilder::Check).
+    std::vector<std::function<std::optional<ContentProblem>(const Component&)>> checks;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -336,7 +347,6 @@ public:
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
-    const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return _types; }
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
@@ -416,6 +426,13 @@ public:
         static_assert(std::is_base_of_v<Base, T>);
         TypeBuilder<Base> base(_info);
         Base::Reflect(base);
+        return *this;
+    }
+
+    // For what no single field can tell: a value that only makes sense with the object's
+    // transform or with other fields (a collider the physics world would refuse).
+    TypeBuilder& Check(std::function<std::optional<ContentProblem>(const T&)> check) {
+        _info.checks.push_back([check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); });
         return *this;
     }
 

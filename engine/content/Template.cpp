@@ -1,5 +1,6 @@
 #include "engine/content/Template.h"
 
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -81,11 +82,13 @@ public:
             ContentBuilder inner(tmpl->File());
             o = inner.BuildRoot(tmpl->RootNode(), parent);
             inner.ApplyFields();
+            // Checked once this file has placed the instance too (its scale counts).
+            std::move(inner._checks.begin(), inner._checks.end(), std::back_inserter(_checks));
             // Overrides may name objects of this file not built yet: they wait for pass 2.
             if (const JsonValue* overrides = node.Find("overrides")) _overrides.push_back({o, overrides});
         } else {
-            o = parent ? World::Get().CreateHeld(node.Get("name").IsString() ? node.Get("name").AsString() : "Object", parent)
-                       : World::Get().CreateHeld(node.Get("name").IsString() ? node.Get("name").AsString() : "Object");
+            const JsonValue& name = node.Get("name");
+            o = World::Get().CreateHeld(name.IsString() ? name.AsString() : "Object", parent);
         }
         ApplyCommon(*o, node);
         if (!node.Has("template")) {
@@ -124,9 +127,24 @@ public:
                 const FieldInfo* f = p.type->FindField(key);
                 f->read(*p.component, value, *this);
             }
+            if (!p.type->checks.empty()) _checks.push_back({p.component, p.type, p.node, File()});
         }
         for (const auto& [root, list] : _overrides) ApplyOverrides(*root, *list);
         _overrides.clear();
+    }
+
+    // Pass 3, on the outermost file only: the type checks of every component built, templates'
+    // included, now that every field and transform is final.
+    void RunChecks() const {
+        for (const Checked& c : _checks) {
+            for (const auto& check : c.type->checks) {
+                const std::optional<ContentProblem> problem = check(*c.component);
+                if (!problem) continue;
+                const JsonValue* at = problem->field.empty() ? nullptr : c.node->Find(problem->field);
+                throw ContentError(c.file, (at ? *at : *c.node).Pos(),
+                                   c.type->name + " on \"" + c.component->Object().Path() + "\": " + problem->message);
+            }
+        }
     }
 
     void AddRoot(SceneObject* o) { _roots.push_back(o); }
@@ -237,16 +255,23 @@ private:
         if (const JsonValue* v = node.Find("active")) o.SetActive(v->AsBool());
     }
 
+    struct Checked {
+        Component* component;
+        const TypeInfo* type;
+        const JsonValue* node;
+        std::string file;
+    };
+
     std::vector<SceneObject*> _roots;
     std::vector<Pending> _pending;
+    std::vector<Checked> _checks;
     std::vector<std::pair<SceneObject*, const JsonValue*>> _overrides;
 };
 
 // ---- Template ----
 
 namespace {
-void PrepareTemplate(Template& t, const JsonValue& doc, const std::string& file, std::vector<std::shared_ptr<Asset>>& keep,
-                     std::string& rootName) {
+void PrepareTemplate(const JsonValue& doc, const std::string& file, std::vector<std::shared_ptr<Asset>>& keep, std::string& rootName) {
     ContentBuilder b(file);
     if (!doc.IsObject()) b.Fail(doc, "a template file is an object with a \"root\"");
     for (const auto& [key, value] : doc.Members())
@@ -257,7 +282,6 @@ void PrepareTemplate(Template& t, const JsonValue& doc, const std::string& file,
     b.Prepare(root, objects, {});
     keep = b.KeptAssets();
     rootName = root.Get("name").IsString() ? root.Get("name").AsString() : "Object";
-    (void)t;
 }
 }  // namespace
 
@@ -282,7 +306,7 @@ std::shared_ptr<Template> Template::LoadAsset(const std::filesystem::path& file,
     std::error_code ec;
     t->_bytes = static_cast<size_t>(std::filesystem::file_size(file, ec));
     try {
-        PrepareTemplate(*t, t->_doc, contentPath, t->_assets, t->_rootName);
+        PrepareTemplate(t->_doc, contentPath, t->_assets, t->_rootName);
     } catch (const ContentError& e) {
         error = e.what();
         return nullptr;
@@ -296,7 +320,7 @@ std::shared_ptr<Template> Template::FromText(std::string_view json, const std::s
     if (!ParseJson(json, t->_doc, jerr)) throw ContentError(name, jerr.pos, jerr.message);
     t->_file = name;
     t->_bytes = json.size();
-    PrepareTemplate(*t, t->_doc, name, t->_assets, t->_rootName);
+    PrepareTemplate(t->_doc, name, t->_assets, t->_rootName);
     return t;
 }
 
@@ -373,63 +397,69 @@ bool PrepareSceneText(std::string_view json, const std::string& fileName, SceneD
 }
 
 namespace {
-// Builds under held roots, sets fields, then lets everything wake in order. On a content error
-// the half-built objects go again without having run any hook.
-std::vector<SceneObject*> BuildAndRelease(ContentBuilder& b, const std::vector<const JsonValue*>& nodes, SceneObject* parent) {
+// Builds under held roots and sets fields; no hook has run yet. On a content error the
+// half-built objects go again without having run any hook.
+std::vector<SceneObject*> BuildHeld(ContentBuilder& b, const std::vector<const JsonValue*>& nodes, SceneObject* parent) {
     std::vector<SceneObject*> built;
     try {
         for (const JsonValue* n : nodes) built.push_back(b.BuildRoot(*n, parent));
         b.ApplyFields();
+        b.RunChecks();
     } catch (...) {
         for (SceneObject* o : built) World::Get().DestroyImmediate(o);
         throw;
     }
-    for (SceneObject* o : built) World::Get().Release(*o);
     return built;
+}
+
+std::vector<const JsonValue*> SceneNodes(const SceneDocument& document) {
+    std::vector<const JsonValue*> nodes;
+    for (const JsonValue& n : document.doc.Get("objects").Items()) nodes.push_back(&n);
+    return nodes;
+}
+
+SceneObject* BuildCopy(const Template& t, SceneObject* parent) {
+    ContentBuilder b(t.File());
+    SceneObject* o = BuildHeld(b, {&t.RootNode()}, parent).front();
+    o->SetName(t.RootName() + "(Clone)");
+    return o;
 }
 }  // namespace
 
 void CheckSceneReferences(const SceneDocument& document) {
     ContentBuilder b(document.file);
-    std::vector<SceneObject*> built;
-    try {
-        for (const JsonValue& n : document.doc.Get("objects").Items()) built.push_back(b.BuildRoot(n, nullptr));
-        b.ApplyFields();
-    } catch (...) {
-        for (SceneObject* o : built) World::Get().DestroyImmediate(o);
-        throw;
-    }
     // Never released, so no hook ran; destroying them runs none either.
-    for (SceneObject* o : built) World::Get().DestroyImmediate(o);
+    for (SceneObject* o : BuildHeld(b, SceneNodes(document), nullptr)) World::Get().DestroyImmediate(o);
+
+    std::set<const Template*> checked;
+    std::vector<const Asset*> named;
+    for (const auto& asset : document.assets) named.push_back(asset.get());
+    while (!named.empty()) {
+        const auto* t = dynamic_cast<const Template*>(named.back());
+        named.pop_back();
+        if (!t || !checked.insert(t).second) continue;
+        ContentBuilder copy(t->File());
+        for (SceneObject* o : BuildHeld(copy, {&t->RootNode()}, nullptr)) World::Get().DestroyImmediate(o);
+        for (const auto& asset : t->NamedAssets()) named.push_back(asset.get());
+    }
 }
 
 std::vector<SceneObject*> InstantiateScene(const SceneDocument& document) {
     ContentBuilder b(document.file);
-    std::vector<const JsonValue*> nodes;
-    for (const JsonValue& n : document.doc.Get("objects").Items()) nodes.push_back(&n);
-    return BuildAndRelease(b, nodes, nullptr);
+    std::vector<SceneObject*> built = BuildHeld(b, SceneNodes(document), nullptr);
+    for (SceneObject* o : built) World::Get().Release(*o);  // everything wakes in order
+    return built;
 }
 
 SceneObject* Instantiate(const Template& t, SceneObject* parent) {
-    ContentBuilder b(t.File());
-    auto built = BuildAndRelease(b, {&t.RootNode()}, parent);
-    SceneObject* o = built.front();
-    o->SetName(t.RootName() + "(Clone)");
+    SceneObject* o = BuildCopy(t, parent);
+    World::Get().Release(*o);
     return o;
 }
 
 SceneObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
-    ContentBuilder b(t.File());
-    std::vector<SceneObject*> built;
-    try {
-        built.push_back(b.BuildRoot(t.RootNode(), parent));
-        b.ApplyFields();
-    } catch (...) {
-        for (SceneObject* o : built) World::Get().DestroyImmediate(o);
-        throw;
-    }
-    SceneObject* o = built.front();
-    o->SetName(t.RootName() + "(Clone)");
+    SceneObject* o = BuildCopy(t, parent);
+    // Placed before it wakes, so its first hooks see where it stands.
     o->GetTransform().SetPosition(position);
     o->GetTransform().SetRotation(rotation);
     World::Get().Release(*o);

@@ -35,6 +35,8 @@ public:
     const std::string& RootName() const { return _rootName; }
     const std::string& File() const { return _file; }
     size_t MemoryBytes() const override { return _bytes; }
+    // What the template's fields name (other templates among them), loaded with it.
+    const std::vector<std::shared_ptr<Asset>>& NamedAssets() const { return _assets; }
 
 private:
     friend class ContentBuilder;
@@ -60,7 +62,9 @@ bool PrepareScene(const std::string& contentPath, SceneDocument& out, std::strin
 bool PrepareSceneText(std::string_view json, const std::string& fileName, SceneDocument& out, std::string& error);
 
 // Builds the document's objects without waking them and takes them away again: finds the errors
-// only object creation can find (references to objects that are not there). Throws ContentError.
+// only object creation can find (references to objects that are not there). Does the same for
+// every template the scene names, directly or through other templates, since code copies some of
+// them only much later (a loading panel when a level loads). Throws ContentError.
 void CheckSceneReferences(const SceneDocument& document);
 
 // Creates the document's objects in the active scene; they wake at once. Throws ContentError.

@@ -1,12 +1,14 @@
 #include "engine/content/Texture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
+#include "engine/content/ImageFiles.h"
 #include "engine/content/Json.h"
 #include "engine/math/Color.h"
-
-#include <stb_image.h>
 
 namespace engine {
 
@@ -49,21 +51,27 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, c
         }
         return FromPixels(static_cast<int>(w.AsInt()), static_cast<int>(h.AsInt()), std::move(px));
     }
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > MAX_IMAGE_FILE_BYTES) {
+        error = contentPath + ": " + std::to_string(size) + " bytes is too large for an image";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = contentPath + ": cannot open the file";
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!data) {
-        error = contentPath + ": cannot decode the image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    DecodedImage image;
+    std::string reason;
+    if (!DecodeImage(bytes, ext == ".tga", image, reason)) {
+        error = contentPath + ": " + reason;
         return nullptr;
     }
-    std::vector<uint8_t> px(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
-    stbi_image_free(data);
-    return FromPixels(width, height, std::move(px));
+    return FromPixels(image.width, image.height, std::move(image.rgba));
 }
 
 std::shared_ptr<TextAsset> TextAsset::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {

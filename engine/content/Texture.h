@@ -1,6 +1,7 @@
 #pragma once
-// A texture: decoded RGBA8 pixels (PNG, JPEG, TGA, BMP), or a small JSON description of a generated
-// one ({"width": 4, "height": 4, "color": "#RRGGBBAA"}) for placeholders.
+// A texture: decoded RGBA8 pixels (PNG, JPEG, TGA: ImageFiles.h, with its size limits), or a small
+// JSON description of a generated one ({"width": 4, "height": 4, "color": "#RRGGBBAA"}) for
+// placeholders.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

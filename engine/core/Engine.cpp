@@ -5,6 +5,7 @@
 #endif
 
 #include "engine/content/Asset.h"
+#include "engine/content/ContentChecks.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
 #include "engine/core/DataDir.h"
@@ -28,7 +29,7 @@ bool Engine::ValidateContent(std::string& error) {
         }
     }
     Assets::ReleaseUnused();
-    return true;
+    return ContentChecks::RunAll(error);
 }
 
 namespace {

@@ -22,7 +22,8 @@ public:
     // Sets up content and preferences, checks the content and loads the first scene. Returns false
     // with a message (a content error names file:line:column).
     static bool Start(const EngineOptions& options, std::string& error);
-    // Checks every scene of the build list and the templates they use, without creating objects.
+    // Checks every scene of the build list and the templates they use, without creating objects,
+    // then the files registered with ContentChecks (input maps, term table).
     static bool ValidateContent(std::string& error);
 
     // One frame: poll input, tick the world, present.
@@ -36,6 +37,11 @@ public:
     static void SetAfterFrame(std::function<void()> hook) { _afterFrame = std::move(hook); }
     // Shuts down: every object goes, content caches are emptied.
     static void Shutdown();
+    // Forgets a quit request and the after-frame hook, for another run in the same process.
+    static void Reset() {
+        _quit = false;
+        _afterFrame = nullptr;
+    }
 
 private:
     static inline bool _quit = false;

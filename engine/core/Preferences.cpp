@@ -13,7 +13,9 @@
 #include <variant>
 
 #include "engine/core/AsciiText.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DataDir.h"
+#include "engine/core/DirectoryLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 
@@ -50,8 +52,19 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     // Why a file we could not read or move aside is still in place. Saving would replace it
-    // with values the player never had, so Save refuses while this is set.
+    // with values the player never had, so Save refuses while this is set, quietly once the
+    // log has been told (under keepFileKey).
     std::string keepFileReason;
+    std::string keepFileKey;
+
+    // Held while this process may write the data directory. Kept across reloads of the file.
+    DirectoryLock lock;
+    // Another game holds the lock: this one plays on and never writes, not even once the other
+    // has gone, since that one may have saved progress this one never saw.
+    bool lockedOut = false;
+    // The last problem with saving that the log was told of. A save that fails again for the
+    // same reason says nothing: the player hears once that progress cannot be saved.
+    std::string toldProblem;
 };
 
 Store& TheStore() {
@@ -295,30 +308,6 @@ std::string Serialize(const Entries& entries) {
     return out;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& out, int& err) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
-    }
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
 // A name next to the file that no earlier damaged copy uses.
 std::filesystem::path DamagedPath(const std::filesystem::path& file) {
     const std::time_t now = std::time(nullptr);
@@ -335,22 +324,87 @@ std::filesystem::path DamagedPath(const std::filesystem::path& file) {
     return candidate;
 }
 
+// Logs a problem with saving unless the log was told of this one last. `key` names the problem
+// (the same key is the same problem, whatever the wording).
+void Tell(Store& store, LogLevel level, const std::string& key, const std::string& message) {
+    if (store.toldProblem == key) return;
+    store.toldProblem = key;
+    Log::Write(level, message, LOG_CONTEXT);
+}
+
+std::string CannotSave(const std::filesystem::path& dir, const std::string& why) {
+    return "Progress and settings cannot be saved in " + dir.string() + ": " + why + "; the game plays on without saving";
+}
+
+// Whether this process may write into `dir`, now. Read-only and unreadable folders say so once.
+bool Writable(Store& store, const std::filesystem::path& dir) {
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+    const int err = errno;
+    Tell(store, LogLevel::Warning, "read-only " + dir.string(), CannotSave(dir, "the folder is read-only (" + ErrnoText(err) + ")"));
+    return false;
+}
+
+// Crashed saves of an earlier run leave their temporary files (older versions all used one
+// name, prefs.txt.tmp); with the lock held nobody else is writing one, so they can go.
+void RemoveLeftoverTemporaries(const std::filesystem::path& dir) {
+    const std::string file = Preferences::FilePath().filename().string();
+    const std::string prefix = TemporaryPrefix(file);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.rfind(prefix, 0) == 0 || name == file + ".tmp") && entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+// Takes the data directory for this process if it is there and free. False when this process
+// must not write it (another game holds it, or it cannot be read or written); true also when
+// it is not there yet, for the save that creates it to claim it then.
+bool ClaimDataDir(Store& store, const std::filesystem::path& dir) {
+    if (store.lockedOut) return false;
+    if (!store.lock.Holds(dir)) {
+        std::string why;
+        switch (store.lock.Acquire(dir, why)) {
+            case DirectoryLock::Result::Held: RemoveLeftoverTemporaries(dir); break;
+            case DirectoryLock::Result::NoDirectory: return true;
+            case DirectoryLock::Result::HeldElsewhere:
+                store.lockedOut = true;
+                Tell(store, LogLevel::Warning, "locked " + dir.string(), CannotSave(dir, "another Ironbloom is using that folder"));
+                return false;
+            case DirectoryLock::Result::Unreadable:
+                Tell(store, LogLevel::Warning, "unreadable " + dir.string(), CannotSave(dir, "the folder cannot be read (" + why + ")"));
+                return false;
+            case DirectoryLock::Result::Unsupported:
+                // Saving stays atomic; only a second game on the same folder goes unnoticed.
+                Tell(store, LogLevel::Info, "no lock " + dir.string(),
+                     "Cannot lock " + dir.string() + " (" + why + "); saving without a guard against a second game there");
+                break;
+        }
+    }
+    return Writable(store, dir);
+}
+
 void LoadInto(Store& store) {
     store.entries.clear();
     store.loaded = true;
     store.dirty = false;
     store.keepFileReason.clear();
+    store.keepFileKey.clear();
 
     const std::filesystem::path file = Preferences::FilePath();
+    // Taken as the store first loads, so of two games started on one folder the first keeps it.
+    // The file is read either way: a second game plays with the progress saved so far.
+    const bool folderUsable = ClaimDataDir(store, file.parent_path());
     std::string content;
     int err = 0;
     switch (ReadWholeFile(file, content, err)) {
         case ReadResult::Missing: return;
         case ReadResult::Failed:
             store.keepFileReason = "it could not be read (" + ErrnoText(err) + ")";
-            Log::Error("Could not read preferences file " + file.string() + ": " + ErrnoText(err) +
-                           "; using defaults and leaving the file as it is",
-                       LOG_CONTEXT);
+            // A folder that cannot be read was reported as the claim found it: that is the one message.
+            store.keepFileKey = folderUsable ? "keep " + store.keepFileReason : store.toldProblem;
+            Tell(store, LogLevel::Warning, store.keepFileKey,
+                 "Could not read preferences file " + file.string() + ": " + ErrnoText(err) +
+                     "; using defaults, leaving the file as it is and saving nothing over it");
             return;
         case ReadResult::Ok: break;
     }
@@ -367,12 +421,20 @@ void LoadInto(Store& store) {
     std::string message = "Preferences file " + file.string() + " is damaged at line " + std::to_string(error->line);
     if (!error->text.empty()) message += " \"" + Excerpt(error->text) + "\"";
     message += ": " + error->reason + "; ";
+    if (!folderUsable) {
+        // Not this process's folder to change: the game that has it deals with the file.
+        store.keepFileReason = "it is damaged";
+        store.keepFileKey = store.toldProblem;
+        Log::Warning(message + "using defaults and leaving it as it is", LOG_CONTEXT);
+        return;
+    }
     const std::filesystem::path aside = DamagedPath(file);
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
         store.keepFileReason = "it is damaged and could not be moved aside (" + ec.message() + ")";
-        message += "could not move it aside (" + ec.message() + "), using defaults and leaving it as it is";
+        message += "could not move it aside (" + ec.message() + "), using defaults, leaving it as it is and saving nothing over it";
+        store.keepFileKey = store.toldProblem = "keep " + store.keepFileReason;
     } else {
         message += "moved it to " + aside.string() + " and started from defaults";
     }
@@ -385,68 +447,29 @@ Store& LoadedStore() {
     return store;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 bool SaveStore(Store& store) {
     if (!store.dirty) return true;
     const std::filesystem::path file = Preferences::FilePath();
-    auto fail = [&](const std::string& what) {
-        Log::Error("Could not save preferences to " + file.string() + ": " + what + "; the values are kept in memory",
-                   LOG_CONTEXT);
+    auto fail = [&](const std::string& key, const std::string& what) {
+        Tell(store, LogLevel::Error, key,
+             "Could not save preferences to " + file.string() + ": " + what + "; the values are kept in memory");
         return false;
     };
-    if (!store.keepFileReason.empty()) return fail("the file there is kept because " + store.keepFileReason);
+    if (!store.keepFileReason.empty()) return fail(store.keepFileKey, "the file there is kept because " + store.keepFileReason);
+    if (store.lockedOut) return false;  // said when the lock was found taken
 
     const std::filesystem::path dir = file.parent_path();
     if (!dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        if (ec) return fail("cannot create directory " + dir.string() + " (" + ec.message() + ")");
+        if (ec) return fail("mkdir " + ec.message(), "cannot create directory " + dir.string() + " (" + ec.message() + ")");
     }
+    if (!ClaimDataDir(store, dir.empty() ? std::filesystem::path(".") : dir)) return false;
 
-    // Write a full copy beside the file and rename it over: rename replaces atomically, so a
-    // crash leaves the old file or the new one, never a mix.
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    const std::string data = Serialize(store.entries);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + temp.string() + " (" + ErrnoText(errno) + ")");
-    auto failAndRemove = [&](const std::string& step, int err) {
-        ::unlink(temp.c_str());
-        return fail(step + " " + temp.string() + " failed (" + ErrnoText(err) + ")");
-    };
-    if (!WriteAll(fd, data)) {
-        const int err = errno;
-        ::close(fd);
-        return failAndRemove("writing", err);
-    }
-    // Without the flush the rename can reach the disk before the data does.
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return failAndRemove("flushing", err);
-    }
-    if (::close(fd) != 0) return failAndRemove("closing", errno);
-    if (::rename(temp.c_str(), file.c_str()) != 0) return failAndRemove("renaming", errno);
-
-    // Make the rename itself durable. Some file systems refuse fsync on a directory; the new
-    // file is in place either way, so that is not a failure.
-    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    std::string error;
+    if (!WriteFileAtomically(file, Serialize(store.entries), error)) return fail(error, error);
     store.dirty = false;
+    store.toldProblem.clear();
     return true;
 }
 

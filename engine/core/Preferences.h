@@ -8,6 +8,11 @@
 // The file is read on first access. Save() replaces it atomically, so a crash leaves either the
 // old file or the new one. A damaged file is moved aside next to the original (nothing is lost),
 // one warning names it and the bad line, and the store starts empty.
+//
+// One game writes a data directory at a time: the store locks the directory as it first loads
+// (or, for a directory not there yet, as the first save creates it). A second game on the same
+// directory reads the saved values, plays, and never writes; a directory that cannot be read or
+// written is the same. Either is said once in the log, and Save then returns false quietly.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,18 +37,19 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes the store when it changed since the last load or save. On failure logs an error with
-    // the reason, keeps every value in memory and returns false, so a later Save can retry.
+    // Writes the store when it changed since the last load or save. On failure logs the reason
+    // (once: a failure for the reason told last is quiet), keeps every value in memory and
+    // returns false, so a later Save can retry.
     static bool Save();
 
     // Re-reads the file, dropping unsaved changes. A missing file gives an empty store.
     static void Load();
 
-    // Forgets every value in memory and that the file was read; the next access reads it again.
-    // For tests and for switching the data directory.
+    // Forgets every value in memory and that the file was read, and gives up the directory's
+    // lock; the next access reads (and locks) again. For tests and for switching the data directory.
     static void Reset();
 
-    // DataDir()/prefs.txt. Save writes FilePath() + ".tmp" first and renames it over.
+    // DataDir()/prefs.txt. Save writes a temporary file of its own beside it first and renames it over.
     static std::filesystem::path FilePath();
 };
 

@@ -8,7 +8,6 @@
 
 namespace engine {
 namespace {
-RoutineScheduler* g_current = nullptr;
 thread_local RoutineRun* t_activeRun = nullptr;
 
 bool WaitOver(const Routine::promise_type& p) {
@@ -19,10 +18,7 @@ bool WaitOver(const Routine::promise_type& p) {
         case Routine::Wait::NextFrame: return true;
         case Routine::Wait::ScaledSeconds: return Time::GameTime() >= p.until;
         case Routine::Wait::RealSeconds: return Time::RealTimeSinceStart() >= p.until;
-        case Routine::Wait::Until: {
-            bool c = p.condition ? p.condition() : true;
-            return p.conditionWhile ? !c : c;
-        }
+        case Routine::Wait::Until: return p.condition ? p.condition() : true;
         case Routine::Wait::Child: return false;
     }
     return true;
@@ -85,13 +81,6 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const {
 void WaitUntil::await_suspend(Routine::Handle h) {
     Suspend(h, Routine::Wait::Until);
     h.promise().condition = std::move(condition);
-    h.promise().conditionWhile = false;
-}
-
-void WaitWhile::await_suspend(Routine::Handle h) {
-    Suspend(h, Routine::Wait::Until);
-    h.promise().condition = std::move(condition);
-    h.promise().conditionWhile = true;
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -108,15 +97,9 @@ void RoutineRun::DestroyFrames() {
     }
 }
 
-RoutineScheduler::~RoutineScheduler() {
-    StopEverything();
-    if (g_current == this) g_current = nullptr;
-}
-
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(const Behaviour* owner, Routine routine) {
-    g_current = this;
     if (!routine.Valid()) return {};
     auto run = std::make_shared<RoutineRun>();
     run->ownerKey = owner;
@@ -194,7 +177,6 @@ bool RoutineScheduler::Step(RoutineRun& run) {
 }
 
 void RoutineScheduler::ResumeAll() {
-    g_current = this;
     RoutineRun* previous = _stepping;
     const size_t count = _runs.size();
     for (size_t i = 0; i < count && i < _runs.size(); ++i) {

@@ -35,7 +35,6 @@ public:
         double until = 0.0;
         long long suspendFrame = -1;
         std::function<bool()> condition;
-        bool conditionWhile = false;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -101,15 +100,6 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-// Suspends while the condition holds.
-struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
-    std::function<bool()> condition;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);
-    void await_resume() const noexcept {}
-};
-
 class RoutineHandle {
 public:
     RoutineHandle() = default;
@@ -123,8 +113,6 @@ private:
 };
 
 struct RoutineRun {
-    Ref<EngineObject> owner;
-    bool hasOwner = false;
     const Behaviour* ownerKey = nullptr;
     std::vector<Routine::Handle> stack;  // innermost routine last
     bool stopped = false;
@@ -148,8 +136,6 @@ public:
     // Resumes every routine whose wait is over.
     void ResumeAll();
     size_t RunningCount() const;
-
-    static RoutineScheduler* Current();
 
 private:
     // Resumes the run's innermost routine and unwinds finished ones; returns false when it ended.

@@ -124,6 +124,15 @@ float SmoothDampAngle(float current, float target, float& currentVelocity, float
 }
 
 int RoundToInt(float v) { return SaturateToInt(std::round(static_cast<double>(v))); }
+
+int RoundToEvenInt(float v) {
+    // Exact in double: a float's fraction is never lost, so a half is recognised as one.
+    const double d = static_cast<double>(v);
+    double whole = std::floor(d);
+    const double fraction = d - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return SaturateToInt(whole);
+}
 int FloorToInt(float v) { return SaturateToInt(std::floor(static_cast<double>(v))); }
 int CeilToInt(float v) { return SaturateToInt(std::ceil(static_cast<double>(v))); }
 

@@ -53,13 +53,6 @@ constexpr float MoveTowards(float current, float target, float maxDelta) {
     return Abs(target - current) <= maxDelta ? target : current + Sign(target - current) * maxDelta;
 }
 
-// Smooth Hermite ease between from and to, t clamped to 0..1.
-constexpr float SmoothStep(float from, float to, float t) {
-    t = Clamp01(t);
-    t = t * t * (3.0f - 2.0f * t);
-    return LerpUnclamped(from, to, t);
-}
-
 // True when a and b differ by no more than a few float steps at their magnitude
 // (with a small absolute floor so values near zero compare sensibly).
 bool Approximately(float a, float b);
@@ -93,6 +86,9 @@ float SmoothDampAngle(float current, float target, float& currentVelocity, float
 
 // Rounding to int: halves round away from zero. NaN gives 0; values outside int saturate.
 int RoundToInt(float v);
+// The same with halves going to the even neighbour (2.5 gives 2, 3.5 gives 4), so a column of
+// rounded values carries no upward drift. NaN gives 0; values outside int saturate.
+int RoundToEvenInt(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
 

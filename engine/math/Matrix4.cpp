@@ -98,13 +98,6 @@ Matrix4 Matrix4::LookAt(const Vector3& eye, const Vector3& target, const Vector3
     return v;
 }
 
-void Matrix4::SetColumn(int col, const Vector4& v) {
-    m[col * 4] = v.x;
-    m[col * 4 + 1] = v.y;
-    m[col * 4 + 2] = v.z;
-    m[col * 4 + 3] = v.w;
-}
-
 Vector3 Matrix4::MultiplyPoint(const Vector3& p) const {
     const Vector4 r = *this * Vector4(p, 1.0f);
     if (r.w == 1.0f || r.w == 0.0f) return r.Xyz();
@@ -114,13 +107,6 @@ Vector3 Matrix4::MultiplyPoint(const Vector3& p) const {
 Vector3 Matrix4::MultiplyVector(const Vector3& v) const {
     return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
             m[2] * v.x + m[6] * v.y + m[10] * v.z};
-}
-
-Matrix4 Matrix4::Transposed() const {
-    Matrix4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) r(row, col) = (*this)(col, row);
-    return r;
 }
 
 namespace {

@@ -44,7 +44,6 @@ struct Matrix4 {
 
     Vector4 GetColumn(int col) const { return {m[col * 4], m[col * 4 + 1], m[col * 4 + 2], m[col * 4 + 3]}; }
     Vector4 GetRow(int row) const { return {m[row], m[4 + row], m[8 + row], m[12 + row]}; }
-    void SetColumn(int col, const Vector4& v);
     Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
 
     // Transforms a point, dividing by the resulting w when it is neither 0 nor 1.
@@ -53,7 +52,6 @@ struct Matrix4 {
     Vector3 MultiplyVector(const Vector3& v) const;
 
     float Determinant() const;
-    Matrix4 Transposed() const;
     // General inverse. Returns false (and leaves out alone) for a singular matrix.
     bool TryInverse(Matrix4& out) const;
     // General inverse; all zeros for a singular matrix.

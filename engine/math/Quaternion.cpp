@@ -35,7 +35,7 @@ float WrapDegrees(double degrees) {
 }
 
 struct VecD {
-    double x, y, z;
+    double x = 0, y = 0, z = 0;
 };
 
 VecD ToDouble(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -158,17 +158,17 @@ void Quaternion::ToAngleAxis(float& angleDegrees, Vector3& axis) const {
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     // In double: with up nearly parallel to forward the cross product is tiny, and float
     // would leave the basis visibly skewed.
-    VecD f, upDir, r;
+    VecD f{}, upDir{}, r{};
     if (!Normalize(ToDouble(forward), f)) return Identity();
     if (!Normalize(ToDouble(up), upDir)) return FromTo({0, 0, 1}, f);
     const VecD side = Cross(upDir, f);
-    if (Length(side) < 1e-9) return FromTo({0, 0, 1}, f);  // up along forward: no roll to keep
-    Normalize(side, r);
+    // Up along forward: no roll to keep.
+    if (Length(side) < 1e-9 || !Normalize(side, r)) return FromTo({0, 0, 1}, f);
     return FromBasis(r, Cross(f, r), f);
 }
 
 Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
-    VecD a, b;
+    VecD a{}, b{};
     if (!Normalize(ToDouble(from), a) || !Normalize(ToDouble(to), b)) return Identity();
     return FromTo(a, b);
 }

@@ -1,63 +1,40 @@
 #pragma once
-// Collide-and-slide for an upright capsule. The mover only does the geometry of a move; it
-// asks the world for sweeps, rays and overlaps through CharacterQueries, so it neither knows
-// the physics backend nor owns any state between moves.
-#include "engine/physics/PhysicsMath.h"
-#include "engine/physics/PhysicsTypes.h"
+// The character's capsule in the scene: an upright capsule moved by a displacement per frame with
+// collide-and-slide, step offset and slope limit (CollideAndSlide does the geometry). Gravity is
+// the caller's. The object's origin is `center` below the capsule's centre (feet at the origin
+// when `center` is half the height).
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
-struct SweepHit {
-    float distance = 0;  // along the query direction
-    PhysVec3 point{};
-    PhysVec3 normal{};   // unit, facing the moving shape
-};
-
-// The world's side of a character move. Every query sees only what blocks this character:
-// enabled, non-trigger colliders whose layer collides with the character's, never itself.
-class CharacterQueries {
+class CharacterMover : public Collider {
 public:
-    virtual ~CharacterQueries() = default;
-    // The capsule centred at `from` moved along unit `dir`. Surfaces the capsule is leaving
-    // do not block.
-    virtual bool Sweep(const PhysVec3& from, const PhysVec3& dir, float distance, SweepHit& hit) const = 0;
-    virtual bool Ray(const PhysVec3& from, const PhysVec3& dir, float distance, SweepHit& hit) const = 0;
-    // The deepest overlap of the capsule centred at `position`: `normal` pushes it out by
-    // `depth`. False when it overlaps nothing.
-    virtual bool Penetration(const PhysVec3& position, PhysVec3& normal, float& depth) const = 0;
-};
+    static void Reflect(TypeBuilder<CharacterMover>& t);
 
-struct CharacterMotion {
-    float halfHeight = 0.9f;  // centre to the bottom of the capsule
+    float radius = 0.4f;
+    float height = 1.8f;
     float stepOffset = 0.3f;
-    float minGroundNormalY = 0.7071f;  // cosine of the slope limit
+    float slopeLimit = 45.0f;
     float skinWidth = 0.02f;
-};
 
-class CharacterMover {
-public:
-    CharacterMover(const CharacterQueries& queries, const CharacterMotion& motion);
+    MoveResult Move(const Vector3& displacement);
+    bool IsGrounded() const;
+    // True when the object was moved by other code since the capsule last followed it.
+    bool MovedExternally() const;
+    // The last move's displacement over the frame time.
+    Vector3 Velocity() const { return _velocity; }
+    // Puts the capsule (and the object) somewhere else at once.
+    void Teleport(const Vector3& position);
 
-    MoveResult Move(const PhysVec3& start, const PhysVec3& displacement, bool wasGrounded) const;
-    bool IsOnGround(const PhysVec3& position) const;
+protected:
+    ShapeDesc Shape() const override;
+    const char* ShapeField() const override { return "radius"; }
+    std::optional<ColliderRefusal> Refusal() const override;
+    ColliderId Create(PhysicsWorld& world) override;
 
 private:
-    struct Slide {
-        PhysVec3 end{};
-        bool sides = false;
-        bool above = false;
-        bool below = false;
-    };
-
-    Slide SlideAlong(const PhysVec3& start, const PhysVec3& motion) const;
-    bool StepUp(const PhysVec3& start, const PhysVec3& horizontal, float vertical, Slide& out) const;
-    PhysVec3 Deflect(const PhysVec3& rest, const PhysVec3& normal) const;
-    PhysVec3 BlockingPlane(const PhysVec3& normal) const;
-    bool IsWalkable(const SweepHit& hit) const;
-    PhysVec3 Depenetrate(const PhysVec3& position) const;
-
-    const CharacterQueries& _queries;
-    CharacterMotion _motion;
+    CharacterDesc DescribeCharacter() const;
+    Vector3 _velocity{};
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Plain descriptions handed to and returned by the physics world. Nothing here knows about
 // the backend; collider components fill these in from their scene objects.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -106,7 +107,6 @@ struct MoveResult {
     bool collidedAbove = false;
     bool collidedBelow = false;
     bool grounded = false;
-    bool Collided() const { return collidedSides || collidedAbove || collidedBelow; }
 };
 
 struct RayHit {
@@ -114,6 +114,19 @@ struct RayHit {
     PhysVec3 point{};
     PhysVec3 normal{};
     float distance = 0;
+};
+
+// Why the world refuses a collider or character description (see PhysicsWorld::CheckCollider).
+struct ColliderRefusal {
+    enum class Cause {
+        Layer,  // outside 0..31
+        Pose,   // position or rotation not finite
+        Scale,  // a zero or non-finite scale leaves the shape without volume
+        Shape,  // the shape's own size, radius or triangles
+        Body,   // a shape the body type cannot have (a dynamic triangle mesh)
+    };
+    Cause cause = Cause::Shape;
+    std::string reason;
 };
 
 struct TriggerEvent {

@@ -19,6 +19,7 @@
 // Ray casts report no hit from a collider the ray starts inside; a ray that has to leave a
 // collider before reaching anything else simply skips it.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -37,6 +38,10 @@ public:
     // --- Colliders ------------------------------------------------------------------------
     // Returns INVALID_COLLIDER (and logs why) when the description cannot make a shape.
     ColliderId AddCollider(const ColliderDesc& desc);
+    // What AddCollider and AddCharacter would refuse, without a world: content checks ask
+    // this before anything is built, so the two can never disagree.
+    static std::optional<ColliderRefusal> CheckCollider(const ColliderDesc& desc);
+    static std::optional<ColliderRefusal> CheckCharacter(const CharacterDesc& desc);
     void RemoveCollider(ColliderId id);
     bool IsValid(ColliderId id) const;
     size_t ColliderCount() const;
@@ -49,7 +54,7 @@ public:
     void SetLayer(ColliderId id, int layer);
     int Layer(ColliderId id) const;
     BodyType GetBodyType(ColliderId id) const;
-    void SetUserData(ColliderId id, void* userData);
+    // What the description's userData gave (the collider component).
     void* UserData(ColliderId id) const;
 
     // Moves a collider. Kinematic bodies are meant to be posed every step; their velocity
@@ -70,8 +75,6 @@ public:
     // Forces last for the next Step; impulses change the velocity at once. Dynamic only.
     void AddForce(ColliderId id, const PhysVec3& force);
     void AddImpulse(ColliderId id, const PhysVec3& impulse);
-    void SetGravity(const PhysVec3& gravity);
-    PhysVec3 Gravity() const;
     void SetUseGravity(ColliderId id, bool useGravity);
 
     // --- Simulation -----------------------------------------------------------------------
@@ -100,7 +103,6 @@ public:
     // the character's. Gravity is the caller's: add it to the displacement.
     MoveResult MoveCharacter(ColliderId id, const PhysVec3& displacement);
     bool IsGrounded(ColliderId id) const;
-    bool IsCharacter(ColliderId id) const;
     void SetCharacterPosition(ColliderId id, const PhysVec3& position);
 
 private:

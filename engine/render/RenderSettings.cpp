@@ -9,6 +9,7 @@ void RenderSettings::SetFogDistances(float start, float end) {
 
 void RenderSettings::Reset() {
     _fog = false;
+    _fogAllowed = true;
     _fogColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
     _fogDensity = 0.01f;
     _fogMode = FogMode::ExponentialSquared;

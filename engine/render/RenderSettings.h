@@ -11,8 +11,13 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 class RenderSettings {
 public:
-    static bool Fog() { return _fog; }
+    // The fog drawn: the scene's own fog, unless the player has switched fog off.
+    static bool Fog() { return _fog && _fogAllowed; }
     static void SetFog(bool on) { _fog = on; }
+    // The player's switch (options screen). It outlives scene changes, which set their own fog as
+    // they start: off, no scene shows fog; on, each shows its own (a scene without fog stays clear).
+    static bool FogAllowed() { return _fogAllowed; }
+    static void SetFogAllowed(bool allowed) { _fogAllowed = allowed; }
     static const Color& FogColor() { return _fogColor; }
     static void SetFogColor(const Color& color) { _fogColor = color; }
     static float FogDensity() { return _fogDensity; }
@@ -32,6 +37,7 @@ public:
 
 private:
     static inline bool _fog = false;
+    static inline bool _fogAllowed = true;
     static inline Color _fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     static inline float _fogDensity = 0.01f;
     static inline FogMode _fogMode = FogMode::ExponentialSquared;

@@ -1,7 +1,7 @@
 #pragma once
 namespace engine {
 
-// Registers Camera, Light, MeshRenderer, LineRenderer and ReflectionProbe (and their enums)
+// Registers Camera, Light, MeshRenderer, LineRenderer, ReflectionProbe and SceneLighting (and their enums)
 // with the reflection table, once.
 void RegisterRenderTypes();
 

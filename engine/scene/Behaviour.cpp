@@ -28,8 +28,6 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) { World::Get().Routines().Stop(handle); }
 
-void Behaviour::StopAllRoutines() { World::Get().Routines().StopAll(this); }
-
 RoutineHandle Behaviour::CallLater(double seconds, std::function<void()> call, bool realTime) {
     return StartRoutine(DelayedCall(seconds, std::move(call), realTime));
 }

@@ -36,7 +36,6 @@ public:
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
-    void StopAllRoutines();
     // Calls `call` after `seconds` of scaled (or real) time; a routine of this behaviour.
     RoutineHandle CallLater(double seconds, std::function<void()> call, bool realTime = false);
 

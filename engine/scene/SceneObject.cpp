@@ -60,20 +60,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     World::Get().RefreshActivation(*this);
 }
 
-int SceneObject::SiblingIndex() const {
-    if (!_parent) return 0;
-    auto& siblings = _parent->_children;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
-
-void SceneObject::SetSiblingIndex(int index) {
-    if (!_parent) return;
-    auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + index, this);
-}
-
 bool SceneObject::IsDescendantOf(const SceneObject& other) const {
     for (const SceneObject* o = _parent; o; o = o->_parent)
         if (o == &other) return true;

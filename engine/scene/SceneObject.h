@@ -41,8 +41,6 @@ public:
     const std::vector<SceneObject*>& Children() const { return _children; }
     size_t ChildCount() const { return _children.size(); }
     SceneObject* Child(size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
-    int SiblingIndex() const;
-    void SetSiblingIndex(int index);
     bool IsDescendantOf(const SceneObject& other) const;
     // Finds a descendant by a relative path of names ("Canvas/Panel/Button"), inactive included.
     SceneObject* Find(std::string_view path) const;

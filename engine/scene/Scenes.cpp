@@ -1,5 +1,7 @@
 #include "engine/scene/Scenes.h"
 
+#include <algorithm>
+
 #include "engine/content/Asset.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Json.h"
@@ -171,10 +173,32 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int buildIndex) {
         } else {
             raw->_progress.store(0.9f);
         }
-        raw->_ready = true;
+        raw->MarkPrepared();
     });
     State().loads.push_back(op);
     return op;
+}
+
+void AsyncLoad::MarkPrepared() {
+    {
+        std::lock_guard lock(_mutex);
+        _ready = true;
+    }
+    _prepared.notify_all();
+}
+
+bool AsyncLoad::WaitUntilPrepared(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(_mutex);
+    return _prepared.wait_for(lock, timeout, [this] { return _ready.load(); });
+}
+
+bool Scenes::WaitForBackgroundLoads(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (const std::shared_ptr<AsyncLoad>& op : State().loads) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!op->WaitUntilPrepared(std::max(left, std::chrono::milliseconds(0)))) return false;
+    }
+    return true;
 }
 
 std::shared_ptr<AsyncLoad> Scenes::LoadAsync(std::string_view name) {

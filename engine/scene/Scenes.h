@@ -8,7 +8,10 @@
 // reporting 0..0.9; with activation allowed it switches at the end of the frame in which it is
 // ready, after which it reports 1 and IsDone().
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -34,12 +37,17 @@ public:
     float Progress() const { return _progress.load(); }
     bool IsDone() const { return _done.load(); }
     bool Failed() const { return _failed.load(); }
-    bool AllowSceneActivation() const { return _allow.load(); }
     void SetAllowSceneActivation(bool allow) { _allow.store(allow); }
-    int BuildIndex() const { return _buildIndex; }
+    // Blocks until the worker has read the scene (the switch itself still waits for a frame's
+    // end) or `timeout` passes; true once it has. For tools and tests, which must not depend
+    // on how fast the worker thread happens to run.
+    bool WaitUntilPrepared(std::chrono::milliseconds timeout) const;
 
 private:
     friend class Scenes;
+    void MarkPrepared();
+    mutable std::mutex _mutex;
+    mutable std::condition_variable _prepared;
     int _buildIndex = -1;
     std::atomic<float> _progress{0.0f};
     std::atomic<bool> _ready{false};
@@ -70,6 +78,8 @@ public:
     static void Load(std::string_view name);
     static std::shared_ptr<AsyncLoad> LoadAsync(int buildIndex);
     static std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
+    // AsyncLoad::WaitUntilPrepared for every background load in flight; true when all are.
+    static bool WaitForBackgroundLoads(std::chrono::milliseconds timeout);
 
     // Loads at once, inside this call (the start of a run).
     static bool LoadNow(int buildIndex, std::string& error);

@@ -13,26 +13,15 @@ void ReportHookError(const Component& c, const char* what, const char* message) 
 }
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed. A process that ends without Engine::Shutdown still holds live objects,
+    // and freeing them from a static destructor would run component destructors against
+    // registries and systems that static destruction has already taken down. The memory goes
+    // back with the process; everything that must outlive it (preferences) is written explicitly.
+    static World* world = new World();
+    return *world;
 }
 
 World::World() = default;
-
-World::~World() {
-    // Process exit: let objects go without running game hooks.
-    for (SceneObject* o : _objects) {
-        if (o && !o->_parent) {
-            std::vector<SceneObject*> stack{o};
-            while (!stack.empty()) {
-                SceneObject* s = stack.back();
-                stack.pop_back();
-                for (SceneObject* c : s->_children) stack.push_back(c);
-                delete s;
-            }
-        }
-    }
-}
 
 void World::Reset() {
     World& w = Get();
@@ -190,27 +179,33 @@ void World::KeepAcrossLoads(SceneObject* object) {
     object->Root()._kept = true;
 }
 
+// Both steps of taking a behaviour down, shared by destroying an object (every behaviour of
+// it is retired before any is finished) and destroying one component.
+void World::Retire(Behaviour& b) {
+    if (b._live) Disable(b);
+    _routines.StopAll(&b);
+}
+
+void World::Finish(Component& c) {
+    c._destroying = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->_woken) Guard(*b, "OnDestroyed", [&] { b->OnDestroyed(); });
+        _routines.StopAll(b);  // OnDestroyed may have started one
+        if (b->_slot < _behaviours.size() && _behaviours[b->_slot] == b) _behaviours[b->_slot] = nullptr;
+        ForgetFirstFrame(b);
+    }
+    c.ReleaseLifeToken();
+    _needsCompact = true;
+}
+
 void World::DestroyNow(SceneObject& o) {
     if (o._destroying) return;
     o._destroying = true;
     // Children first, last child first.
     while (!o._children.empty() && !o._children.back()->_destroying) DestroyNow(*o._children.back());
-    for (auto& c : o._components) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b) continue;
-        if (b->_live) Disable(*b);
-        _routines.StopAll(b);
-    }
-    for (auto& c : o._components) {
-        c->_destroying = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (b->_woken) Guard(*b, "OnDestroyed", [&] { b->OnDestroyed(); });
-            _routines.StopAll(b);
-            if (b->_slot < _behaviours.size() && _behaviours[b->_slot] == b) _behaviours[b->_slot] = nullptr;
-            ForgetFirstFrame(b);
-        }
-        c->ReleaseLifeToken();
-    }
+    for (auto& c : o._components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Retire(*b);
+    for (auto& c : o._components) Finish(*c);
     o._activeInHierarchy = false;
     o.DetachFromParent();
     if (o._slot < _objects.size() && _objects[o._slot] == &o) _objects[o._slot] = nullptr;
@@ -221,18 +216,8 @@ void World::DestroyNow(SceneObject& o) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c._destroying) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (b->_live) Disable(*b);
-        _routines.StopAll(b);
-        c._destroying = true;
-        if (b->_woken) Guard(*b, "OnDestroyed", [&] { b->OnDestroyed(); });
-        _routines.StopAll(b);
-        if (b->_slot < _behaviours.size() && _behaviours[b->_slot] == b) _behaviours[b->_slot] = nullptr;
-        ForgetFirstFrame(b);
-    }
-    c._destroying = true;
-    c.ReleaseLifeToken();
-    _needsCompact = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) Retire(*b);
+    Finish(c);
     c.Object().RemoveComponentNow(&c);
 }
 

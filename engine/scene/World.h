@@ -55,7 +55,6 @@ public:
 
     // Destroys, at once, every root of scenes other than the kept ones (the scene switch).
     void UnloadSceneObjects();
-    int ActiveSceneHandle() const { return _activeScene; }
     void SetActiveSceneHandle(int handle) { _activeScene = handle; }
 
     template <class T>
@@ -100,7 +99,7 @@ public:
 
 private:
     World();
-    ~World();
+    ~World() = delete;  // lives as long as the process (see Get)
     friend class SceneObject;
 
     void Register(SceneObject* object);
@@ -110,6 +109,10 @@ private:
     void Disable(Behaviour& b);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
+    // Disabled and its routines stopped: the first step of going away.
+    void Retire(Behaviour& b);
+    // Marked destroying, OnDestroyed (if it woke), out of the frame lists, handles empty.
+    void Finish(Component& c);
     void RunDeferredDestruction();
     void Compact();
     void RunFixedStep(float step);

@@ -1,9 +1,8 @@
 #include "engine/tools/Scenario.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
+#include "engine/content/FileText.h"
 #include "engine/input/Platform.h"
 
 namespace engine {
@@ -237,44 +236,102 @@ std::string ReadObjectPath(const JsonValue& obj, const std::string& what) {
     return String(Required(obj, "object", what), what + ".object");
 }
 
-ScenarioStep ReadStep(const JsonValue& v, int index) {
-    using K = ScenarioStep::Kind;
-    ScenarioStep step;
-    step.index = index;
-    step.pos = v.Pos();
-    step.text = v.Dump();
-    const std::string where = "step " + std::to_string(index);
-    ExpectKind(v, JsonValue::Kind::Object, where);
-    if (v.Size() == 0) Fail(v, where + ": empty step");
-    const std::string& kind = v.Members().front().first;
-    const JsonValue& body = v.Members().front().second;
-    const std::string what = where + " (" + kind + ")";
+// The object, component and member (method or field) a call or a set names.
+void ReadComponentMember(const JsonValue& body, const std::string& what, const char* member, ScenarioStep& step) {
+    step.object = ReadObjectPath(body, what);
+    step.component = String(Required(body, "component", what), what + ".component");
+    step.member = String(Required(body, member, what), what + "." + member);
+}
 
-    if (kind == "hold") {
-        OnlyKeys(v, what, {"hold", "seconds"});
-    } else if (v.Size() > 1) {
-        Fail(v.Members()[1].second, what + ": unknown key " + Quoted(v.Members()[1].first) + " (one step per object)");
+// Each step kind's body, read into `step`; `what` names the step in messages ("step 3 (wait)").
+void ReadWait(const JsonValue& body, const std::string& what, ScenarioStep& step) {
+    ExpectKind(body, JsonValue::Kind::Object, what);
+    OnlyKeys(body, what, {"frames", "seconds", "realSeconds"});
+    if (body.Size() != 1) Fail(body, what + ": give exactly one of \"frames\", \"seconds\" or \"realSeconds\"");
+    if (const JsonValue* f = body.Find("frames")) {
+        step.frames = Integer(*f, what + ".frames");
+        if (step.frames < 0) Fail(*f, what + ".frames: must not be negative");
+    } else if (const JsonValue* s = body.Find("seconds")) {
+        step.seconds = NonNegative(*s, what + ".seconds");
+    } else {
+        step.realSeconds = NonNegative(body.Get("realSeconds"), what + ".realSeconds");
     }
+}
 
+void ReadStick(const JsonValue& body, const std::string& what, ScenarioStep& step) {
+    ExpectKind(body, JsonValue::Kind::Object, what);
+    OnlyKeys(body, what, {"pad", "axis", "value"});
+    step.pad.id = Integer(Required(body, "pad", what), what + ".pad");
+    step.axis = ReadAxis(Required(body, "axis", what), what + ".axis");
+    const JsonValue& value = Required(body, "value", what);
+    double d = Number(value, what + ".value");
+    if (d < -1 || d > 1) Fail(value, what + ".value: sticks and triggers read -1..1");
+    step.axisValue = static_cast<float>(d);
+}
+
+void ReadTouch(const JsonValue& body, const std::string& what, ScenarioStep& step) {
+    ExpectKind(body, JsonValue::Kind::Object, what);
+    OnlyKeys(body, what, {"x", "y", "id", "phase"});
+    step.x = static_cast<float>(Number(Required(body, "x", what), what + ".x"));
+    step.y = static_cast<float>(Number(Required(body, "y", what), what + ".y"));
+    if (const JsonValue* id = body.Find("id")) step.touchId = Integer(*id, what + ".id");
+    const JsonValue* phase = body.Find("phase");
+    if (!phase) return;
+    static const std::pair<const char*, TouchPhase> PHASES[] = {
+        {"Began", TouchPhase::Began}, {"Moved", TouchPhase::Moved}, {"Stationary", TouchPhase::Stationary},
+        {"Ended", TouchPhase::Ended}, {"Canceled", TouchPhase::Canceled}};
+    const std::string p = String(*phase, what + ".phase");
+    for (const auto& [name, value] : PHASES) {
+        if (p == name) {
+            step.phase = value;
+            step.hasPhase = true;
+            return;
+        }
+    }
+    Fail(*phase, what + ".phase: expected Began, Moved, Stationary, Ended or Canceled");
+}
+
+void ReadCall(const JsonValue& body, const std::string& what, ScenarioStep& step) {
+    ExpectKind(body, JsonValue::Kind::Object, what);
+    OnlyKeys(body, what, {"object", "component", "method", "arg"});
+    ReadComponentMember(body, what, "method", step);
+    if (const JsonValue* arg = body.Find("arg")) {
+        if (!arg->IsBool() && !arg->IsNumber() && !arg->IsString()) Fail(*arg, what + ".arg: expected true/false, a number or a text");
+        step.value = *arg;
+    }
+}
+
+void ReadSet(const JsonValue& body, const std::string& what, ScenarioStep& step) {
+    ExpectKind(body, JsonValue::Kind::Object, what);
+    OnlyKeys(body, what, {"object", "component", "field", "value"});
+    ReadComponentMember(body, what, "field", step);
+    step.value = Required(body, "value", what);
+}
+
+void ReadMoveTo(const JsonValue& body, const std::string& what, ScenarioStep& step) {
+    ExpectKind(body, JsonValue::Kind::Object, what);
+    OnlyKeys(body, what, {"object", "target"});
+    step.object = ReadObjectPath(body, what);
+    const JsonValue& target = Required(body, "target", what);
+    if (target.IsArray()) {
+        if (target.Size() != 3) Fail(target, what + ".target: a position needs 3 numbers");
+        for (size_t i = 0; i < 3; ++i) step.position[i] = static_cast<float>(Number(target[i], what + ".target"));
+    } else if (target.IsString()) {
+        step.target = String(target, what + ".target");
+    } else {
+        Fail(target, what + ".target: expected an object path or [x, y, z]");
+    }
+}
+
+// The body of a step of each kind; `step` is the whole step object, for "hold"'s "seconds".
+void ReadStepBody(const std::string& kind, const JsonValue& v, const JsonValue& body, const std::string& what, ScenarioStep& step) {
+    using K = ScenarioStep::Kind;
     if (kind == "wait") {
         step.kind = K::Wait;
-        ExpectKind(body, JsonValue::Kind::Object, what);
-        OnlyKeys(body, what, {"frames", "seconds", "realSeconds"});
-        if (body.Size() != 1) Fail(body, what + ": give exactly one of \"frames\", \"seconds\" or \"realSeconds\"");
-        if (const JsonValue* f = body.Find("frames")) {
-            step.frames = Integer(*f, what + ".frames");
-            if (step.frames < 0) Fail(*f, what + ".frames: must not be negative");
-        } else if (const JsonValue* s = body.Find("seconds")) {
-            step.seconds = NonNegative(*s, what + ".seconds");
-        } else {
-            step.realSeconds = NonNegative(body.Get("realSeconds"), what + ".realSeconds");
-        }
-    } else if (kind == "waitUntil") {
-        step.kind = K::WaitUntil;
-        ReadChecks(body, what, true, step);
-    } else if (kind == "expect") {
-        step.kind = K::Expect;
-        ReadChecks(body, what, false, step);
+        ReadWait(body, what, step);
+    } else if (kind == "waitUntil" || kind == "expect") {
+        step.kind = kind == "expect" ? K::Expect : K::WaitUntil;
+        ReadChecks(body, what, step.kind == K::WaitUntil, step);
     } else if (kind == "press" || kind == "release" || kind == "hold") {
         step.kind = kind == "press" ? K::Press : kind == "release" ? K::Release : K::Hold;
         step.input = ReadInput(body, what);
@@ -285,35 +342,19 @@ ScenarioStep ReadStep(const JsonValue& v, int index) {
         step.input.action = String(body, what);
     } else if (kind == "stick") {
         step.kind = K::Stick;
-        ExpectKind(body, JsonValue::Kind::Object, what);
-        OnlyKeys(body, what, {"pad", "axis", "value"});
-        step.pad.id = Integer(Required(body, "pad", what), what + ".pad");
-        step.axis = ReadAxis(Required(body, "axis", what), what + ".axis");
-        const JsonValue& value = Required(body, "value", what);
-        double d = Number(value, what + ".value");
-        if (d < -1 || d > 1) Fail(value, what + ".value: sticks and triggers read -1..1");
-        step.axisValue = static_cast<float>(d);
+        ReadStick(body, what, step);
     } else if (kind == "touch") {
         step.kind = K::Touch;
+        ReadTouch(body, what, step);
+    } else if (kind == "pointer") {
+        step.kind = K::Pointer;
         ExpectKind(body, JsonValue::Kind::Object, what);
-        OnlyKeys(body, what, {"x", "y", "id", "phase"});
+        OnlyKeys(body, what, {"x", "y"});
         step.x = static_cast<float>(Number(Required(body, "x", what), what + ".x"));
         step.y = static_cast<float>(Number(Required(body, "y", what), what + ".y"));
-        if (const JsonValue* id = body.Find("id")) step.touchId = Integer(*id, what + ".id");
-        if (const JsonValue* phase = body.Find("phase")) {
-            std::string p = String(*phase, what + ".phase");
-            static const std::pair<const char*, TouchPhase> PHASES[] = {
-                {"Began", TouchPhase::Began}, {"Moved", TouchPhase::Moved}, {"Stationary", TouchPhase::Stationary},
-                {"Ended", TouchPhase::Ended}, {"Canceled", TouchPhase::Canceled}};
-            step.hasPhase = false;
-            for (const auto& [name, value] : PHASES) {
-                if (p == name) {
-                    step.phase = value;
-                    step.hasPhase = true;
-                }
-            }
-            if (!step.hasPhase) Fail(*phase, what + ".phase: expected Began, Moved, Stationary, Ended or Canceled");
-        }
+    } else if (kind == "wheel") {
+        step.kind = K::Wheel;
+        step.y = static_cast<float>(Number(body, what));
     } else if (kind == "connect") {
         step.kind = K::Connect;
         step.pad = ReadPad(body, what);
@@ -325,41 +366,36 @@ ScenarioStep ReadStep(const JsonValue& v, int index) {
         step.object = String(body, what);
     } else if (kind == "call") {
         step.kind = K::Call;
-        ExpectKind(body, JsonValue::Kind::Object, what);
-        OnlyKeys(body, what, {"object", "component", "method", "arg"});
-        step.object = ReadObjectPath(body, what);
-        step.component = String(Required(body, "component", what), what + ".component");
-        step.member = String(Required(body, "method", what), what + ".method");
-        if (const JsonValue* arg = body.Find("arg")) {
-            if (!arg->IsBool() && !arg->IsNumber() && !arg->IsString()) Fail(*arg, what + ".arg: expected true/false, a number or a text");
-            step.value = *arg;
-        }
+        ReadCall(body, what, step);
     } else if (kind == "moveTo") {
         step.kind = K::MoveTo;
-        ExpectKind(body, JsonValue::Kind::Object, what);
-        OnlyKeys(body, what, {"object", "target"});
-        step.object = ReadObjectPath(body, what);
-        const JsonValue& target = Required(body, "target", what);
-        if (target.IsArray()) {
-            if (target.Size() != 3) Fail(target, what + ".target: a position needs 3 numbers");
-            for (size_t i = 0; i < 3; ++i) step.position[i] = static_cast<float>(Number(target[i], what + ".target"));
-        } else if (target.IsString()) {
-            step.target = String(target, what + ".target");
-        } else {
-            Fail(target, what + ".target: expected an object path or [x, y, z]");
-        }
+        ReadMoveTo(body, what, step);
     } else if (kind == "set") {
         step.kind = K::Set;
-        ExpectKind(body, JsonValue::Kind::Object, what);
-        OnlyKeys(body, what, {"object", "component", "field", "value"});
-        step.object = ReadObjectPath(body, what);
-        step.component = String(Required(body, "component", what), what + ".component");
-        step.member = String(Required(body, "field", what), what + ".field");
-        step.value = Required(body, "value", what);
+        ReadSet(body, what, step);
     } else {
-        Fail(v, where + ": unknown step " + Quoted(kind) +
-                    " (expected wait, waitUntil, press, hold, release, action, stick, touch, connect, disconnect, click, call, moveTo, set, expect)");
+        Fail(v, "step " + std::to_string(step.index) + ": unknown step " + Quoted(kind) +
+                    " (expected wait, waitUntil, press, hold, release, action, stick, touch, pointer, wheel, connect, disconnect, click, call, moveTo, set, expect)");
     }
+}
+
+ScenarioStep ReadStep(const JsonValue& v, int index) {
+    ScenarioStep step;
+    step.index = index;
+    step.pos = v.Pos();
+    step.text = v.Dump();
+    const std::string where = "step " + std::to_string(index);
+    ExpectKind(v, JsonValue::Kind::Object, where);
+    if (v.Size() == 0) Fail(v, where + ": empty step");
+    const std::string& kind = v.Members().front().first;
+    const std::string what = where + " (" + kind + ")";
+    // One step per object; only a hold says for how long.
+    if (kind == "hold") {
+        OnlyKeys(v, what, {"hold", "seconds"});
+    } else if (v.Size() > 1) {
+        Fail(v.Members()[1].second, what + ": unknown key " + Quoted(v.Members()[1].first) + " (one step per object)");
+    }
+    ReadStepBody(kind, v, v.Members().front().second, what, step);
     return step;
 }
 
@@ -439,15 +475,12 @@ bool Scenario::Parse(std::string_view text, const std::string& file, Scenario& o
 }
 
 bool Scenario::Load(const std::filesystem::path& file, Scenario& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        error = file.string() + ": cannot read the scenario file";
+    std::string text;
+    if (!ReadFileText(file, text, error)) {
+        error = file.string() + ": " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), out, error);
+    return Parse(text, file.string(), out, error);
 }
 
 }  // namespace engine

@@ -61,7 +61,7 @@ struct ScenarioCheck {
 };
 
 struct ScenarioStep {
-    enum class Kind { Wait, WaitUntil, Press, Hold, Release, Stick, Touch, Connect, Disconnect, Click, Call, MoveTo, Set, Expect };
+    enum class Kind { Wait, WaitUntil, Press, Hold, Release, Stick, Touch, Pointer, Wheel, Connect, Disconnect, Click, Call, MoveTo, Set, Expect };
     Kind kind = Kind::Wait;
     int index = 0;     // 1-based, as messages show it
     SourcePos pos;
@@ -81,7 +81,7 @@ struct ScenarioStep {
     ScenarioPad pad;
     GamepadAxis axis = GamepadAxis::LeftStickX;
     float axisValue = 0;
-    // touch: a tap unless a phase is given
+    // touch: a tap unless a phase is given; pointer: the mouse's new position; wheel: notches in y
     int touchId = 0;
     float x = 0, y = 0;
     bool hasPhase = false;

@@ -1,7 +1,9 @@
 #pragma once
 // Plays a scenario (engine/tools/Scenario.h) on the engine's own frame loop with the headless
 // backend, as a player would: input goes through InputDevices, clicks through the UI's pointer
-// routing, and every expectation reads the live game state.
+// routing, and every expectation reads the live game state. The runner sets up the run (data
+// directory, start preferences, pads, the engine) and tears it down; ScenarioSession.h plays
+// the steps.
 //
 // The clock is simulated: a frame is `frameSeconds` whatever the wall clock says, so waiting out
 // a five-second loading screen takes no real time. Loads on worker threads are the exception the

@@ -6,11 +6,13 @@
 
 namespace engine {
 
-void Image::Reflect(TypeBuilder<Image>& t) { t.Inherit<Graphic>().Field("sprite", &Image::sprite); }
+void Image::Reflect(TypeBuilder<Image>& t) { t.Inherit<Graphic>().Field("sprite", &Image::sprite).Field("border", &Image::border); }
 
-void Image::Describe(UiDrawItem& item, float) const {
+void Image::Describe(UiDrawItem& item, float canvasScale) const {
     item.kind = UiDrawKind::Image;
     item.texture = sprite;
+    item.sliceBorder = border > 0.0f ? border : 0.0f;
+    item.sliceScale = canvasScale;
 }
 
 }  // namespace engine

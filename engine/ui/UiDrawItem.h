@@ -20,6 +20,8 @@ struct UiDrawItem {
     UiRect rect;
     Color color;                        // colour × selection tint, alpha × the groups' alpha
     std::shared_ptr<Texture> texture;   // images; empty: a plain coloured rect
+    float sliceBorder = 0;              // images: sprite pixels kept at each edge (nine-slice); 0: stretched
+    float sliceScale = 1;               // screen pixels per sprite pixel of that border
     std::string text;                   // texts
     std::string font;                   // empty: the default font
     float fontSize = 0;                 // pixels (the canvas scale applied)

@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/LevelLoader.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/input/InputManager.h"
 #include "game/settings/SoundManager.h"

@@ -49,14 +49,9 @@ public:
     int CurrentLevel() const { return _currentLevel; }
     int CurrentSavedLevel() const;
     int LevelCount() const;
-    const GameSetup* Setup() const { return _gameSetup.get(); }
+    const std::shared_ptr<engine::RenderPipelineSettings>& MobileLowRenderAsset() const { return _mobileLowRenderAsset; }
 
-    // Designer data.
-    bool _debugBuild = false;
-    bool _enableEndLevelVolumes = true;
-    std::shared_ptr<engine::RenderPipelineSettings> _mobileLowRenderAsset;
-    std::shared_ptr<GameSetup> _gameSetup;
-
+    // The armour model the armour showcase shows; the showcase reads and writes it directly.
     static inline std::string currentName = "Armor6";
 
 protected:
@@ -70,6 +65,10 @@ private:
     void ToggleAllCanvases();
     void RequestLoad(int buildIndex);
 
+    bool _debugBuild = false;
+    bool _enableEndLevelVolumes = true;
+    std::shared_ptr<engine::RenderPipelineSettings> _mobileLowRenderAsset;
+    std::shared_ptr<GameSetup> _gameSetup;
     bool _isInMenu = false;
     int _currentLevel = 0;
     int _currentSavedLevel = 0;

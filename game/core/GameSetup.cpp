@@ -4,12 +4,6 @@
 
 namespace game {
 
-std::shared_ptr<GameSetup> GameSetup::FromLevels(std::vector<LevelDefinition> levels) {
-    auto setup = std::make_shared<GameSetup>();
-    setup->_gameLevels = std::move(levels);
-    return setup;
-}
-
 std::shared_ptr<GameSetup> GameSetup::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
     engine::JsonValue doc;
     if (!engine::ParseJsonFileFor(file, contentPath, doc, error)) return nullptr;

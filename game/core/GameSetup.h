@@ -18,7 +18,6 @@ struct LevelDefinition {
 class GameSetup : public engine::Asset {
 public:
     static std::shared_ptr<GameSetup> LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error);
-    static std::shared_ptr<GameSetup> FromLevels(std::vector<LevelDefinition> levels);
 
     const std::vector<LevelDefinition>& GameLevels() const { return _gameLevels; }
 

@@ -7,36 +7,14 @@
 #include "engine/core/EngineObject.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "game/ui/panels/Panel.h"
+#include "game/core/LoadingPanel.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-class Slider;
-}  // namespace engine
+}
 
 namespace game {
-
-class LoadingPanel : public Panel {
-public:
-    static void Reflect(engine::TypeBuilder<LoadingPanel>& t);
-
-    void Show() override;
-    void Hide() override;
-    void UpdateProgress(float value);
-    void FinishLoading();
-    float BarValue() const;
-
-    engine::Ref<engine::Slider> _progressSlider;
-    float time = 0.0f;
-    bool _loading = true;
-    float _randomTimer = 0.0f;
-    float _randomTime = 0.5f;
-
-protected:
-    void OnFrame() override;
-    void SetBar(float value);
-};
 
 class LevelLoader : public engine::Behaviour {
 public:
@@ -57,16 +35,14 @@ public:
     bool IsLoading() const { return _loading; }
     LoadingPanel* CurrentLoadingPanel() const { return _loadingPanel.Get(); }
 
-    std::shared_ptr<engine::Template> _loadingPanelTemplate;
-
 protected:
-    void OnFrame() override;
     void OnDestroyed() override;
 
 private:
     void StartLoad(int levelIndex);
     engine::Routine LoadingRoutine(int levelIndex);
 
+    std::shared_ptr<engine::Template> _loadingPanelTemplate;
     engine::Ref<LoadingPanel> _loadingPanel;
     bool _loading = false;
 };

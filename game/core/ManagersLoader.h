@@ -19,14 +19,15 @@ public:
     // Any scene but the start-up screens, the main menu and the game-won scene.
     static bool IsGameLevel(std::string_view sceneName);
 
+protected:
+    void OnWake() override;
+
+private:
     std::shared_ptr<engine::Template> _managersTemplate;
     bool _showFpsCounter = false;
     std::shared_ptr<engine::Template> _fpsCounterTemplate;
     std::shared_ptr<engine::Template> _pauseMenuTemplate;
     std::shared_ptr<engine::Template> _inputManagerTemplate;
-
-protected:
-    void OnWake() override;
 };
 
 }  // namespace game

@@ -7,7 +7,6 @@
 namespace game {
 namespace {
 engine::Ref<QuestManager> g_quests;
-engine::Ref<PlayerCharacter> g_player;
 }  // namespace
 
 void QuestManager::Reflect(engine::TypeBuilder<QuestManager>& t) {
@@ -57,53 +56,6 @@ void QuestManager::EnemyCured() {
     ++_cured;
     if (_onEnemyCuredEvent.ListenerCount() > 0) _onEnemyCuredEvent.Raise(_cured);
     if (_cured == _initialCount && _onAllCuredEvent.ListenerCount() > 0) _onAllCuredEvent.Raise();
-}
-
-// ---- Robot ----
-
-void Robot::Reflect(engine::TypeBuilder<Robot>& t) {
-    t.Field("_target", &Robot::_target).Field("_robotDisabled", &Robot::_robotDisabled).Method("EnableTarget", &Robot::EnableTarget).Method("DisableTarget", &Robot::DisableTarget);
-}
-
-void Robot::OnWake() {
-    _characterHealth.Reset(Object().GetComponent<character::CharacterHealth>());
-    if (character::CharacterHealth* h = _characterHealth.Get()) h->onDeath.AddListener(this, &Robot::OnDeath);
-    if (QuestManager* q = QuestManager::Instance()) q->OnEnemyCuredEvent().AddListener(this, &Robot::OnEnemyCured);
-}
-
-void Robot::OnDestroyed() {
-    if (QuestManager* q = QuestManager::Instance()) q->OnEnemyCuredEvent().RemoveListener(this, &Robot::OnEnemyCured);
-}
-
-void Robot::EnableTarget() {
-    engine::SceneObject* target = _target.Get();
-    if (!_robotDisabled && target && !target->ActiveInHierarchy()) target->SetActive(true);
-}
-
-void Robot::DisableTarget() {
-    engine::SceneObject* target = _target.Get();
-    if (target && target->ActiveInHierarchy()) target->SetActive(false);
-}
-
-void Robot::OnEnemyCured(int remaining) {
-    QuestManager* q = QuestManager::Instance();
-    if (q && q->InitialCount() - remaining <= MARKER_THRESHOLD) EnableTarget();
-}
-
-void Robot::OnDeath(engine::Vector3, engine::Vector3, engine::SceneObject*) {
-    _robotDisabled = true;
-    DisableTarget();
-}
-
-// ---- markers ----
-
-void CharacterHealthPointer::Reflect(engine::TypeBuilder<CharacterHealthPointer>& t) {
-    t.Field("_characterHealth", &CharacterHealthPointer::_characterHealth);
-}
-
-PlayerCharacter* PlayerCharacter::Instance() {
-    if (!g_player) g_player.Reset(engine::FindObjectOfType<PlayerCharacter>());
-    return g_player.Get();
 }
 
 }  // namespace game

@@ -1,7 +1,13 @@
 #pragma once
 // A level's objective: count the enemies of each loaded scene, count their cures, and tell
-// listeners after every cure and once when all are cured. Also the small markers that lead from a
-// collision shape to its character's health, and to the player's character.
+// listeners after every cure and once when all are cured.
+//
+// Every scene load counts afresh, after the scene's objects have woken (so each robot already
+// listens for its own death) and before their first frame (the quest line reads InitialCount
+// then). Every active character health counts, except the first one tagged "Player" that the
+// walk from the last to the first meets. The count relies on a health reporting its death at
+// most once, so Cured never passes InitialCount and OnAllCuredEvent is raised at most once per
+// scene.
 #include <vector>
 
 #include "engine/core/Callbacks.h"
@@ -22,6 +28,7 @@ namespace game {
 
 class QuestManager : public engine::Behaviour {
 public:
+    // The argument is the number cured so far in this scene, this one included.
     using OnEnemyCured = engine::Notification<int>;
     using OnAllCured = engine::Notification<>;
 
@@ -52,41 +59,6 @@ private:
     int _cured = 0;
     OnEnemyCured _onEnemyCuredEvent;
     OnAllCured _onAllCuredEvent;
-};
-
-class Robot : public engine::Behaviour {
-public:
-    static constexpr int MARKER_THRESHOLD = 4;
-    static void Reflect(engine::TypeBuilder<Robot>& t);
-
-    void EnableTarget();
-    void DisableTarget();
-    bool IsRobotDisabled() const { return _robotDisabled; }
-
-    engine::Ref<engine::SceneObject> _target;
-
-protected:
-    void OnWake() override;
-    void OnDestroyed() override;
-
-private:
-    void OnEnemyCured(int remaining);
-    void OnDeath(engine::Vector3 position, engine::Vector3 force, engine::SceneObject* attacker);
-
-    engine::Ref<character::CharacterHealth> _characterHealth;
-    bool _robotDisabled = false;
-};
-
-class CharacterHealthPointer : public engine::Behaviour {
-public:
-    static void Reflect(engine::TypeBuilder<CharacterHealthPointer>& t);
-    character::CharacterHealth* CharHealth() const { return _characterHealth.Get(); }
-    engine::Ref<character::CharacterHealth> _characterHealth;
-};
-
-class PlayerCharacter : public engine::Behaviour {
-public:
-    static PlayerCharacter* Instance();
 };
 
 }  // namespace game

@@ -6,8 +6,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/Platform.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/World.h"
+#include "game/GameOptions.h"
 #include "game/core/GameManager.h"
+#include "packages/character/CharacterInput.h"
+#include "packages/character/LookSettings.h"
 #include "packages/inputmap/Actions.h"
 #include "packages/inputmap/InputMappingManager.h"
 
@@ -79,6 +84,8 @@ std::optional<InputManager::JoysticType> InputManager::JoystickType() {
 
 bool InputManager::JoystickIsConnected() { return !engine::InputDevices::JoystickNames().empty(); }
 
+bool InputManager::TouchPlay() { return engine::Platform::IsMobile() || Options().touch || engine::Platform::TouchEmulation(); }
+
 engine::Notification<>& InputManager::ControllerChanged() { return ControllerChangedList(); }
 engine::Notification<>& InputManager::UiLayoutChange() { return UiLayoutChangeList(); }
 
@@ -98,11 +105,29 @@ void InputManager::Initialize() {
 void InputManager::OnWake() {
     g_instance.Reset(this);
     Initialize();
+    // The camera and the touch look pad turn by the settings kept here, and the character's
+    // cursor requests go through the same policy as everyone else's.
+    character::LookSettings::SetSource([] {
+        InputManager* im = Instance();
+        return im ? character::LookSettings{im->_invertX, im->_invertY, im->_cameraSensitivity} : character::LookSettings{};
+    });
+    character::CharacterInput::SetCursorHandler([](bool show) {
+        if (InputManager* im = Instance()) im->SetCursor(show);
+    });
+    engine::Scenes::SceneLoaded().AddListener(this, &InputManager::OnSceneLoaded);
 }
 
 void InputManager::OnDestroyed() {
-    if (g_instance == this) g_instance.Reset();
+    engine::Scenes::SceneLoaded().RemoveListener(this, &InputManager::OnSceneLoaded);
+    if (g_instance != this) return;
+    g_instance.Reset();
+    character::LookSettings::SetSource({});
+    character::CharacterInput::SetCursorHandler({});
 }
+
+// A scene that starts in a menu gets the cursor for a mouse player, whatever the scene before
+// did with it (a level without a character, say, left it locked).
+void InputManager::OnSceneLoaded(const engine::SceneInfo&) { UpdateCursorVisibilityOnControllerChange(); }
 
 void InputManager::OnFirstFrame() {
     Initialize();
@@ -173,6 +198,7 @@ void InputManager::UpdateCursorVisibilityOnControllerChange() {
 }
 
 void InputManager::SetCursor(bool enable) {
+    if (TouchPlay()) return;
     if (engine::Cursor::Visible() == enable) return;
     if (!enable) {
         engine::Cursor::SetVisible(false);

@@ -1,6 +1,12 @@
 #pragma once
 // Which device family the player uses (and which kind of gamepad), the cursor that goes with it,
 // the camera look settings, gamepad vibration, and the shared handle on the mapped player.
+//
+// Every cursor change goes through SetCursor and so through one policy: shown (and free) only
+// for keyboard and mouse, hidden and locked for pads, left alone in touch play. Panels, the game
+// manager and the character's input (through its cursor handler, installed when the manager
+// wakes) all ask here. The look settings kept here are the ones the camera and the touch look pad
+// turn by: the manager is their source for the character package while it lives.
 #include <optional>
 
 #include "engine/core/Callbacks.h"
@@ -11,7 +17,8 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+struct SceneInfo;
+}  // namespace engine
 
 namespace game {
 
@@ -31,6 +38,9 @@ public:
     static LastActiveControlModule CurrentActiveControlModule();
     static std::optional<JoysticType> JoystickType();
     static bool JoystickIsConnected();
+    // The player plays by touch: on phones and tablets, or with touch play asked for on a desktop
+    // (--touch), where the mouse is a finger.
+    static bool TouchPlay();
     static engine::Notification<>& ControllerChanged();
     static engine::Notification<>& UiLayoutChange();
     // Ends once `delay` seconds of real time have passed since its first step.
@@ -42,15 +52,14 @@ public:
     void SetInvertX(bool value) { _invertX = value; }
     void SetInvertY(bool value) { _invertY = value; }
     void SetCameraSensitivity(float value);
+    // In touch play the cursor is left alone: on a desktop the mouse is the finger, and locking
+    // it would leave the finger nowhere to go.
     void SetCursor(bool enable);
     void ControllerVibrate(float seconds);
     void Initialize();
 
-    ForceInputType _forceInput = ForceInputType::None;
-
     // For tests and tools.
     LastActiveControlModule DetectedControlModule() const { return _currentActiveControlModule; }
-    bool CanShowCursor() const { return _canShowCursor; }
 
 protected:
     void OnWake() override;
@@ -64,8 +73,10 @@ private:
     void SetCurrentControlModule();
     void UpdateCursorVisibilityOnControllerChange();
     void ControllerChangeActions();
+    void OnSceneLoaded(const engine::SceneInfo& scene);
     void StopVibrationIn(float seconds);
 
+    ForceInputType _forceInput = ForceInputType::None;
     bool _canShowCursor = false;
     bool _invertX = false;
     bool _invertY = false;

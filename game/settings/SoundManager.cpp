@@ -6,13 +6,12 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/settings/MusicLoader.h"
 
 namespace game {
 namespace {
 engine::Ref<SoundManager> g_instance;
 }
-
-void MusicLoader::Reflect(engine::TypeBuilder<MusicLoader>& t) { t.Field("_levelMusic", &MusicLoader::_levelMusic); }
 
 void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& t) {
     t.Field("_hoverButtonSound", &SoundManager::_hoverButtonSound)

@@ -16,14 +16,6 @@ class TypeBuilder;
 
 namespace game {
 
-// Placed in a scene that has music of its own.
-class MusicLoader : public engine::Behaviour {
-public:
-    static void Reflect(engine::TypeBuilder<MusicLoader>& t);
-    const std::shared_ptr<engine::AudioClip>& LevelMusic() const { return _levelMusic; }
-    std::shared_ptr<engine::AudioClip> _levelMusic;
-};
-
 class SoundManager : public engine::Behaviour {
 public:
     static constexpr int POOL_SIZE = 5;
@@ -55,17 +47,10 @@ public:
     const std::string& UiAudioMixerGroup() const { return _uiMixerGroup; }
     void Initialize();
 
+    const std::shared_ptr<engine::AudioMixerAsset>& MasterMixer() const { return _masterMixer; }
     engine::AudioSource* MusicSource() const { return _musicAudioSource; }
     int CurrentAudioSourceIndex() const { return currentAudioSourceIndex; }
     engine::AudioSource* PoolSource(int index) const { return _uiSFXAudioSource[static_cast<size_t>(index)]; }
-
-    // Designer data.
-    std::shared_ptr<engine::AudioClip> _hoverButtonSound;
-    std::shared_ptr<engine::AudioClip> _buttonTickSound;
-    std::shared_ptr<engine::AudioMixerAsset> _masterMixer;
-    std::string _sfxMixerGroup = "Sfx";
-    std::string _uiMixerGroup = "UI";
-    std::string _musicMixerGroup = "Music";
 
 protected:
     void OnWake() override;
@@ -74,6 +59,13 @@ protected:
 private:
     void OnSceneLoaded(const engine::SceneInfo& scene);
     void SetParameter(const char* name, float dB);
+
+    std::shared_ptr<engine::AudioClip> _hoverButtonSound;
+    std::shared_ptr<engine::AudioClip> _buttonTickSound;
+    std::shared_ptr<engine::AudioMixerAsset> _masterMixer;
+    std::string _sfxMixerGroup = "Sfx";
+    std::string _uiMixerGroup = "UI";
+    std::string _musicMixerGroup = "Music";
 
     engine::AudioSource* _musicAudioSource = nullptr;
     std::array<engine::AudioSource*, POOL_SIZE> _uiSFXAudioSource{};

@@ -14,7 +14,6 @@ void Ability::Reflect(engine::TypeBuilder<Ability>& t) {
         .Method("StopAbility", &Ability::RequestStop);
 }
 
-float Ability::ActiveTime() const { return _active ? static_cast<float>(engine::Time::GameTime() - _startTime) : 0.0f; }
 
 bool Ability::StartAbility() {
     CharacterLocomotion* locomotion = Locomotion();

@@ -46,7 +46,6 @@ public:
     CharacterLocomotion* Locomotion() const { return _locomotion.Get(); }
     bool IsSetUp() const { return static_cast<bool>(_locomotion); }
     // Seconds of scaled time since the ability last started.
-    float ActiveTime() const;
 
     // Requests through the locomotion; false when refused or not set up.
     bool StartAbility();

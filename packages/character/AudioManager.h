@@ -28,9 +28,6 @@ public:
                                                const std::string& mixerGroupName = {}, float volume = 1.0f);
 
     static void SetDefaultGroup(std::string groupName) { Instance()._defaultGroup = std::move(groupName); }
-    static const std::string& DefaultGroup() { return Instance()._defaultGroup; }
-    // Blend between flat (0) and positional (1) sound for the sources the manager plays through.
-    static void SetSpatialBlend(float blend) { Instance()._spatialBlend = blend; }
 
     // Sources made so far (playing or waiting for reuse).
     size_t SourceCount() const;

@@ -9,11 +9,6 @@ void CharacterEvents::Reflect(engine::TypeBuilder<CharacterEvents>&) {}
 
 CharacterEvents* CharacterEvents::Find(const engine::SceneObject& object) { return object.GetComponentInParent<CharacterEvents>(); }
 
-size_t CharacterEvents::HandlerCount(std::string_view name) const {
-    auto it = _slots.find(std::string(name));
-    return it == _slots.end() ? 0 : it->second->Count();
-}
-
 void CharacterEvents::ReportMismatch(std::string_view name) const {
     engine::Log::Error("event \"" + std::string(name) + "\" is used with other arguments than it was first given; ignored",
                        IsAttached() ? Object().Name() : std::string());

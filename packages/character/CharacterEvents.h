@@ -60,18 +60,15 @@ public:
         if (auto* slot = SlotFor<std::decay_t<A>...>(name, true)) slot->handlers.Raise(args...);
     }
 
-    size_t HandlerCount(std::string_view name) const;
 
 private:
     struct Slot {
         virtual ~Slot() = default;
         std::type_index signature = typeid(void);
-        virtual size_t Count() const = 0;
     };
     template <class... A>
     struct TypedSlot final : Slot {
         engine::Notification<A...> handlers;
-        size_t Count() const override { return handlers.ListenerCount(); }
     };
 
     template <class... A>

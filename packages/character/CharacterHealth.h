@@ -45,7 +45,6 @@ public:
     bool IsAlive() const { return !_dead; }
     // True once a death has been reported; stays true after Respawn().
     bool DeathReported() const { return _deathReported; }
-    bool IsInvincible() const { return invincible; }
     void SetInvincible(bool value) { invincible = value; }
 
     // Ignored while dead, while invincible, and for amounts that are not positive numbers.

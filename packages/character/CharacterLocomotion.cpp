@@ -7,7 +7,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/scene/World.h"
 #include "packages/character/Ability.h"
 #include "packages/character/AnimationParameters.h"

@@ -68,7 +68,6 @@ public:
     // x right, y forward relative to the heading; longer than 1 is cut to 1. Used when the
     // character has no CharacterInput, or its input is switched off.
     void SetMoveInput(const engine::Vector2& input);
-    const engine::Vector2& MoveInput() const { return _aiMove; }
     // The heading of a character without a camera (zero clears it).
     void SetLookDirection(const engine::Vector3& direction);
     void SetRunning(bool running) { _aiRun = running; }
@@ -80,11 +79,7 @@ public:
 
     // --- State --------------------------------------------------------------------------------
     engine::Vector3 Velocity() const { return _velocity; }
-    float VerticalVelocity() const { return _verticalVelocity; }
     bool IsGrounded() const;
-    bool IsMoving() const { return _moving; }
-    float SpeedParameter() const { return _speedParameter; }
-    bool IsDead() const { return _dead; }
     // The world direction that move input's y axis points along (unit, horizontal).
     engine::Vector3 HeadingForward() const;
     CharacterInput* Input() const;

@@ -24,6 +24,7 @@
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
@@ -70,7 +71,6 @@ public:
 
     const std::vector<engine::RaycastHit>& Hits() const { return _hits; }
     // Whether the last shot's ray hit anything at all.
-    bool IsHitting() const { return !_hits.empty(); }
     // The hit that took the last shot, or the last one looked at when all were passed over.
     const engine::RaycastHit& ShotHit() const { return _shotHit; }
     bool ShotTaken() const { return _shotTaken; }

@@ -20,7 +20,6 @@ public:
     // Activates the flash's object and starts its time again.
     void Show();
     void Hide();
-    bool IsShowing() const { return _timeLeft > 0.0f; }
 
 protected:
     void OnEnabled() override;

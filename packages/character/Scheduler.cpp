@@ -50,12 +50,6 @@ const Scheduler::Entry* Scheduler::Find(uint64_t id) const {
 
 bool Scheduler::IsPending(const ScheduledEvent& handle) { return handle && Get().Find(handle.id) != nullptr; }
 
-double Scheduler::TimeLeft(const ScheduledEvent& handle) {
-    if (!handle) return -1.0;
-    const Entry* e = Get().Find(handle.id);
-    return e ? std::max(0.0, e->due - Get()._now) : -1.0;
-}
-
 void Scheduler::OnFixedStep(float step) {
     _now += step;
     if (_entries.empty() || !_running.empty()) return;

@@ -50,12 +50,6 @@ public:
     // Stops a pending call and empties the handle; a call that already ran or an empty handle is fine.
     static void Cancel(ScheduledEvent& handle);
     static bool IsPending(const ScheduledEvent& handle);
-    // Seconds until the call runs, or -1 for none.
-    static double TimeLeft(const ScheduledEvent& handle);
-
-    // The scheduler's clock: fixed-step seconds since the world started.
-    double Now() const { return _now; }
-    size_t PendingCount() const { return _entries.size(); }
 
     void OnFixedStep(float step) override;
     void OnWorldReset() override;

@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "packages/character/CharacterInput.h"
 #include "packages/character/CharacterLocomotion.h"
+#include "packages/character/LookSettings.h"
 
 namespace character {
 namespace {
@@ -37,18 +38,7 @@ void ThirdPersonCamera::Reflect(engine::TypeBuilder<ThirdPersonCamera>& t) {
         .Field("lookMultiplier", &ThirdPersonCamera::lookMultiplier)
         .Field("smoothingTime", &ThirdPersonCamera::smoothingTime)
         .Field("responseExponent", &ThirdPersonCamera::responseExponent)
-        .Property("sensitivity", &ThirdPersonCamera::Sensitivity, &ThirdPersonCamera::SetSensitivity)
-        .Method("SetSensitivity", &ThirdPersonCamera::SetSensitivity)
         .Method("Snap", &ThirdPersonCamera::Snap);
-}
-
-void ThirdPersonCamera::SetSensitivity(float cameraSensitivity) {
-    _sensitivity = Finite(cameraSensitivity) ? std::max(0.0f, cameraSensitivity) : 1.0f;
-}
-
-void ThirdPersonCamera::SetInvert(bool invertX, bool invertY) {
-    _invertX = invertX;
-    _invertY = invertY;
 }
 
 void ThirdPersonCamera::SetTarget(engine::SceneObject* newTarget) {
@@ -97,21 +87,22 @@ void ThirdPersonCamera::ApplyLook(float deltaTime) {
     _pendingYaw = _pendingPitch = 0.0f;
 
     if (CharacterInput* input = TargetInput(); input && input->IsActiveAndEnabled()) {
+        const LookSettings player = LookSettings::Current();
         if (input->HasTouchLook()) {
-            const engine::Vector2 look = input->TouchLook(_invertX, _invertY, _sensitivity);
+            const engine::Vector2 look = input->TouchLook(player);
             dYaw += look.x;
             dPitch -= look.y;
         } else {
             engine::Vector2 raw = input->LookRaw();
-            if (_invertX) raw.x = -raw.x;
-            if (_invertY) raw.y = -raw.y;
+            if (player.invertX) raw.x = -raw.x;
+            if (player.invertY) raw.y = -raw.y;
             inputmap::LookSmoothingSettings settings;
             settings.x = {lookSensitivity.x, lookMultiplier, 1.0f};
             settings.y = {lookSensitivity.y, lookMultiplier, 1.0f};
             settings.smoothingTime = std::max(0.0f, smoothingTime);
             settings.responseExponent = responseExponent > 0.0f ? responseExponent : 1.0f;
             _smoothing.SetSettings(settings);
-            const inputmap::LookVector look = _smoothing.Step({raw.x, raw.y}, deltaTime, _sensitivity);
+            const inputmap::LookVector look = _smoothing.Step({raw.x, raw.y}, deltaTime, player.sensitivity);
             dYaw += look.x;
             dPitch -= look.y;
         }

@@ -5,8 +5,8 @@
 // Look input turns the orbit: from the character's touch look pad when it has one (the pad's
 // drag, with the invert flags and sensitivity applied), otherwise the raw mouse / right-stick look
 // smoothed and scaled by inputmap::LookSmoothing with the camera sensitivity, the invert flags
-// applied to the raw input first. Pitch stays within its limits; positive pitch looks down on
-// the character.
+// applied to the raw input first. The player's look settings are read from LookSettings every
+// frame. Pitch stays within its limits; positive pitch looks down on the character.
 //
 // The pivot (target position + offset) is followed with a spring; the camera sits `distance`
 // behind it and is pulled in when a ray from the pivot meets a wall, so the character stays in
@@ -17,6 +17,7 @@
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "packages/inputmap/LookSmoothing.h"
@@ -58,13 +59,6 @@ public:
     float smoothingTime = 0.05f;
     float responseExponent = 1.0f;
 
-    // The player's look settings.
-    void SetSensitivity(float cameraSensitivity);
-    float Sensitivity() const { return _sensitivity; }
-    void SetInvert(bool invertX, bool invertY);
-    bool InvertX() const { return _invertX; }
-    bool InvertY() const { return _invertY; }
-
     void SetTarget(engine::SceneObject* newTarget);
     // Look input for a camera without a character input (cut-scenes, tests): degrees this frame.
     void AddLook(float yawDegrees, float pitchDegrees);
@@ -73,7 +67,6 @@ public:
 
     const engine::Vector3& Pivot() const { return _pivot; }
     float CurrentDistance() const { return _currentDistance; }
-    bool UsingAlternateDistance() const { return _alternate; }
 
 protected:
     void OnWake() override;
@@ -88,9 +81,6 @@ private:
     void Attach();
 
     inputmap::LookSmoothing _smoothing;
-    float _sensitivity = 1.0f;
-    bool _invertX = false;
-    bool _invertY = false;
     bool _alternate = false;
     bool _placed = false;
     float _pendingYaw = 0.0f;

@@ -5,32 +5,18 @@
 
 namespace character {
 
-void TouchButton::Reflect(engine::TypeBuilder<TouchButton>& t) {
-    t.Field("rectPosition", &TouchButton::rectPosition).Field("rectSize", &TouchButton::rectSize).Field("button", &TouchButton::button);
-}
+void TouchButton::Reflect(engine::TypeBuilder<TouchButton>& t) { t.Inherit<TouchRegion>().Field("button", &TouchButton::button); }
 
 void TouchButton::Process(const std::vector<TouchPointer>& pointers) {
-    TouchPointer p;
-    if (_pointer && (!TouchPointers::Find(pointers, *_pointer, p) || p.Ends())) _pointer.reset();
-    if (!_pointer) {
-        const ScreenRect rect = Rect();
-        for (const TouchPointer& candidate : pointers) {
-            if (candidate.phase == engine::TouchPhase::Began && rect.Contains(candidate.position)) {
-                _pointer = candidate.id;
-                break;
-            }
-        }
-    }
+    TouchPointer finger;
+    Track(pointers, finger);
     TouchControlFeed::SetButton(button, IsPressed());
 }
 
-void TouchButton::OnFrame() {
-    TouchPointers::Gather(_pointers);
-    Process(_pointers);
-}
+void TouchButton::OnFrame() { Process(GatherPointers()); }
 
 void TouchButton::OnDisabled() {
-    _pointer.reset();
+    Release();
     TouchControlFeed::SetButton(button, false);
 }
 

@@ -6,8 +6,7 @@
 namespace character {
 
 void TouchJoystick::Reflect(engine::TypeBuilder<TouchJoystick>& t) {
-    t.Field("rectPosition", &TouchJoystick::rectPosition)
-        .Field("rectSize", &TouchJoystick::rectSize)
+    t.Inherit<TouchRegion>()
         .Field("radius", &TouchJoystick::radius)
         .Field("fixedCentre", &TouchJoystick::fixedCentre)
         .Field("horizontalAxis", &TouchJoystick::horizontalAxis)
@@ -15,35 +14,22 @@ void TouchJoystick::Reflect(engine::TypeBuilder<TouchJoystick>& t) {
 }
 
 void TouchJoystick::Process(const std::vector<TouchPointer>& pointers) {
-    TouchPointer p;
-    if (_pointer && (!TouchPointers::Find(pointers, *_pointer, p) || p.Ends())) _pointer.reset();
-    if (!_pointer) {
-        const ScreenRect rect = Rect();
-        for (const TouchPointer& candidate : pointers) {
-            if (candidate.phase == engine::TouchPhase::Began && rect.Contains(candidate.position)) {
-                _pointer = candidate.id;
-                _centre = fixedCentre ? rect.CentrePixels() : candidate.position;
-                p = candidate;
-                break;
-            }
-        }
-    }
-    if (_pointer) {
-        const float r = radius > 1.0f ? radius : 1.0f;
-        _value = engine::Vector2::ClampMagnitude((p.position - _centre) / r, 1.0f);
-    } else {
+    TouchPointer finger;
+    const Contact contact = Track(pointers, finger);
+    if (contact == Contact::Began) _centre = fixedCentre ? Rect().CentrePixels() : finger.position;
+    if (contact == Contact::None) {
         _value = {};
+    } else {
+        const float r = radius > 1.0f ? radius : 1.0f;
+        _value = engine::Vector2::ClampMagnitude((finger.position - _centre) / r, 1.0f);
     }
     Feed();
 }
 
-void TouchJoystick::OnFrame() {
-    TouchPointers::Gather(_pointers);
-    Process(_pointers);
-}
+void TouchJoystick::OnFrame() { Process(GatherPointers()); }
 
 void TouchJoystick::OnDisabled() {
-    _pointer.reset();
+    Release();
     _value = {};
     Feed();
 }

@@ -11,8 +11,7 @@
 namespace character {
 
 void TouchLookPad::Reflect(engine::TypeBuilder<TouchLookPad>& t) {
-    t.Field("rectPosition", &TouchLookPad::rectPosition)
-        .Field("rectSize", &TouchLookPad::rectSize)
+    t.Inherit<TouchRegion>()
         .Field("dragFactor", &TouchLookPad::dragFactor)
         .Field("damping", &TouchLookPad::damping)
         .Field("activeDrag", &TouchLookPad::activeDrag)
@@ -20,52 +19,32 @@ void TouchLookPad::Reflect(engine::TypeBuilder<TouchLookPad>& t) {
         .Field("lookYAxis", &TouchLookPad::lookYAxis);
 }
 
-float TouchLookPad::LookX(bool invert, float cameraSensitivity) const {
-    return inputmap::TouchLookAxis(IsPressed(), _delta.x, invert, cameraSensitivity);
-}
-
-float TouchLookPad::LookY(bool invert, float cameraSensitivity) const {
-    return inputmap::TouchLookAxis(IsPressed(), _delta.y, invert, cameraSensitivity);
+engine::Vector2 TouchLookPad::Look(const LookSettings& settings) const {
+    return {inputmap::TouchLookAxis(IsPressed(), _delta.x, settings.invertX, settings.sensitivity),
+            inputmap::TouchLookAxis(IsPressed(), _delta.y, settings.invertY, settings.sensitivity)};
 }
 
 void TouchLookPad::Process(const std::vector<TouchPointer>& pointers, float deltaTime) {
-    const ScreenRect rect = Rect();
-    bool dragged = false;
-    if (_pointer) {
-        TouchPointer p;
-        if (!TouchPointers::Find(pointers, *_pointer, p) || p.Ends()) {
-            _pointer.reset();
-        } else if ((p.delta.x != 0.0f || p.delta.y != 0.0f) && (activeDrag || rect.Contains(p.position))) {
-            _delta = p.delta * dragFactor;
-            dragged = true;
-        }
-    }
-    if (!_pointer) {
-        for (const TouchPointer& p : pointers) {
-            if (p.phase == engine::TouchPhase::Began && rect.Contains(p.position)) {
-                _pointer = p.id;
-                _delta = {};
-                dragged = true;  // a fresh touch starts at rest
-                break;
+    TouchPointer finger;
+    switch (Track(pointers, finger)) {
+        case Contact::None:
+        case Contact::Began: _delta = {}; break;
+        case Contact::Held:
+            if ((finger.delta.x != 0.0f || finger.delta.y != 0.0f) && (activeDrag || Rect().Contains(finger.position))) {
+                _delta = finger.delta * dragFactor;
+            } else {
+                const float keep = damping <= 0.0f ? 0.0f : std::pow(std::min(damping, 1.0f), deltaTime * 60.0f);
+                _delta = _delta * keep;
             }
-        }
-    }
-    if (!_pointer) {
-        _delta = {};
-    } else if (!dragged) {
-        const float keep = damping <= 0.0f ? 0.0f : std::pow(std::min(damping, 1.0f), deltaTime * 60.0f);
-        _delta = _delta * keep;
+            break;
     }
     Feed();
 }
 
-void TouchLookPad::OnFrame() {
-    TouchPointers::Gather(_pointers);
-    Process(_pointers, engine::Time::UnscaledDeltaTime());
-}
+void TouchLookPad::OnFrame() { Process(GatherPointers(), engine::Time::UnscaledDeltaTime()); }
 
 void TouchLookPad::OnDisabled() {
-    _pointer.reset();
+    Release();
     _delta = {};
     Feed();
 }

@@ -22,9 +22,9 @@ std::string_view ControllerTypeName(ControllerType type) {
 
 Controller::Controller(ControllerType type, int id, std::string name) : _type(type), _id(id), _name(std::move(name)) {}
 
-// --- Joystick -------------------------------------------------------------------------------
+namespace {
 
-std::string Joystick::NameFor(engine::JoystickKind kind, std::string_view deviceName) {
+std::string NameFor(engine::JoystickKind kind, std::string_view deviceName) {
     switch (kind) {
         case engine::JoystickKind::DualShock4: return "Sony DualShock 4";
         case engine::JoystickKind::DualSense: return "Sony DualSense";
@@ -34,6 +34,10 @@ std::string Joystick::NameFor(engine::JoystickKind kind, std::string_view device
     }
     return deviceName.empty() ? std::string("Gamepad") : std::string(deviceName);
 }
+
+}  // namespace
+
+// --- Joystick -------------------------------------------------------------------------------
 
 Joystick::Joystick(int deviceId, std::string deviceName, engine::JoystickKind kind, bool canVibrate)
     : Controller(ControllerType::Joystick, deviceId, NameFor(kind, deviceName)),
@@ -117,8 +121,6 @@ int CustomController::ButtonIndex(int id) const {
     return -1;
 }
 
-bool CustomController::HasAxis(int id) const { return AxisIndex(id) >= 0; }
-bool CustomController::HasButton(int id) const { return ButtonIndex(id) >= 0; }
 
 void CustomController::ReportUnknown(int id, bool axis) {
     // On-screen controls write every frame: say it once.

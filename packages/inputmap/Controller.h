@@ -52,8 +52,6 @@ public:
 
     // Pads of a known family are named after it, so every copy of one model reads the same name
     // whatever its driver reports; any other pad keeps the name its device gives.
-    static std::string NameFor(engine::JoystickKind kind, std::string_view deviceName);
-
     Joystick(int deviceId, std::string deviceName, engine::JoystickKind kind, bool canVibrate);
     ~Joystick() override;
 
@@ -109,9 +107,6 @@ public:
     int SourceId() const { return Id(); }
     const std::string& TypeGuid() const { return _definition.typeGuid; }
     const CustomControllerDefinition& Definition() const { return _definition; }
-
-    bool HasAxis(int id) const;
-    bool HasButton(int id) const;
 
     // An id the definition lacks is reported once and ignored; a value that is not a number reads 0.
     void SetAxisValue(int id, float value);

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 
+#include "engine/content/FileText.h"
+#include "engine/content/Json.h"
 #include "engine/core/Log.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputDevices.h"
@@ -17,115 +16,120 @@
 namespace inputmap {
 namespace {
 
-using Json = nlohmann::json;
+using engine::JsonValue;
 
 constexpr std::string_view LOG_CONTEXT = "InputMap";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A short rendering of a JSON value for messages, so a bad entry can be found in the file.
-std::string Shown(const Json& value) {
-    std::string text = value.dump();
+std::string Shown(const JsonValue& value) {
+    std::string text = value.Dump();
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }
+
+bool IsText(const JsonValue& value, std::string_view text) { return value.IsString() && value.AsString() == text; }
 
 class Parser {
 public:
     Parser(std::string_view source, LoadReport& report) : _source(source), _report(report) {}
 
-    void Problem(const std::string& where, const std::string& what) {
-        std::string message = _source;
+    // "input.json:12:9: maps[2].bindings[4] (Jump): unknown key \"Spcae\"", and what a forgiving
+    // load does about it ("binding skipped").
+    void Problem(engine::SourcePos at, const std::string& where, const std::string& what, std::string then = {}) {
+        std::string message = engine::FormatPos(_source, at);
         if (!where.empty()) message += ": " + where;
         message += ": " + what;
-        engine::Log::Error(message, LOG_CONTEXT);
-        _report.problems.push_back(std::move(message));
+        _report.problems.push_back({std::move(message), std::move(then)});
+    }
+    void Problem(const JsonValue& at, const std::string& where, const std::string& what, std::string then = {}) {
+        Problem(at.Pos(), where, what, std::move(then));
     }
 
-    // Fields starting with "_" are notes for people and are skipped.
-    void CheckFields(const Json& object, const std::string& where, std::initializer_list<std::string_view> known) {
-        for (const auto& [key, value] : object.items()) {
-            if (!key.empty() && key[0] == '_') continue;
-            bool found = false;
-            for (std::string_view k : known) found = found || k == key;
-            if (!found) Problem(where, "unknown field " + Quoted(key) + " (ignored)");
-        }
-    }
-
-    void Parse(const Json& root, InputMapConfig& config) {
+    void Parse(const JsonValue& root, InputMapConfig& config) {
         CheckFields(root, "top level", {"stickDeadZone", "triggerDeadZone", "customControllers", "maps"});
         ReadDeadZone(root, "stickDeadZone", config.stickDeadZone);
         ReadDeadZone(root, "triggerDeadZone", config.triggerDeadZone);
 
-        if (root.contains("customControllers")) {
-            const Json& list = root["customControllers"];
-            if (!list.is_array()) {
-                Problem("customControllers", "must be a list");
+        if (const JsonValue* list = root.Find("customControllers")) {
+            if (!list->IsArray()) {
+                Problem(*list, "customControllers", "must be a list");
             } else {
-                for (size_t i = 0; i < list.size(); ++i) ReadCustomController(list[i], Index("customControllers", i), config);
+                for (size_t i = 0; i < list->Size(); ++i) ReadCustomController((*list)[i], Index("customControllers", i), config);
             }
         }
 
-        if (!root.contains("maps")) {
-            Problem("top level", "has no \"maps\": no input is mapped");
+        const JsonValue* maps = root.Find("maps");
+        if (!maps) {
+            Problem(root, "top level", "has no \"maps\": no input is mapped");
             return;
         }
-        const Json& maps = root["maps"];
-        if (!maps.is_array()) {
-            Problem("maps", "must be a list");
+        if (!maps->IsArray()) {
+            Problem(*maps, "maps", "must be a list");
             return;
         }
-        for (size_t i = 0; i < maps.size(); ++i) ReadMap(maps[i], Index("maps", i), config);
+        for (size_t i = 0; i < maps->Size(); ++i) ReadMap((*maps)[i], Index("maps", i), config);
     }
 
 private:
     static std::string Index(std::string_view list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
-    void ReadDeadZone(const Json& root, const char* field, float& out) {
-        if (!root.contains(field)) return;
-        const Json& value = root[field];
-        if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 0.95)) {
-            Problem(field, "must be a number from 0 to 0.95, not " + Shown(value) + "; using " + std::to_string(out));
+    // Fields starting with "_" are notes for people and are skipped.
+    void CheckFields(const JsonValue& object, const std::string& where, std::initializer_list<std::string_view> known) {
+        for (const auto& [key, value] : object.Members()) {
+            if (!key.empty() && key[0] == '_') continue;
+            bool found = false;
+            for (std::string_view k : known) found = found || k == key;
+            if (!found) Problem(value, where, "unknown field " + Quoted(key) + "", "ignored");
+        }
+    }
+
+    void ReadDeadZone(const JsonValue& root, const char* field, float& out) {
+        const JsonValue* value = root.Find(field);
+        if (!value) return;
+        if (!value->IsNumber() || !(value->AsNumber() >= 0.0 && value->AsNumber() <= 0.95)) {
+            Problem(*value, field, "must be a number from 0 to 0.95, not " + Shown(*value), "using " + std::to_string(out));
             return;
         }
-        out = value.get<float>();
+        out = static_cast<float>(value->AsNumber());
     }
 
-    std::optional<int> ReadInt(const Json& value) {
-        if (!value.is_number_integer()) return std::nullopt;
-        const auto v = value.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-        return static_cast<int>(v);
+    static std::optional<int> ReadInt(const JsonValue& value) {
+        if (!value.IsInteger() || value.AsInt() < INT32_MIN || value.AsInt() > INT32_MAX) return std::nullopt;
+        return static_cast<int>(value.AsInt());
     }
 
-    void ReadCustomController(const Json& entry, const std::string& where, InputMapConfig& config) {
-        if (!entry.is_object()) {
-            Problem(where, "must be an object, not " + Shown(entry));
+    void ReadCustomController(const JsonValue& entry, const std::string& where, InputMapConfig& config) {
+        if (!entry.IsObject()) {
+            Problem(entry, where, "must be an object, not " + Shown(entry));
             return;
         }
         CheckFields(entry, where, {"name", "sourceId", "typeGuid", "axes", "buttons"});
         CustomControllerDefinition definition;
-        if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty()) {
-            Problem(where, "needs a \"name\"; controller skipped");
+        const JsonValue& name = entry.Get("name");
+        if (!name.IsString() || name.AsString().empty()) {
+            Problem(entry, where, "needs a \"name\"", "controller skipped");
             return;
         }
-        definition.name = entry["name"].get<std::string>();
+        definition.name = name.AsString();
         const std::string here = where + " (" + Quoted(definition.name) + ")";
-        std::optional<int> sourceId = entry.contains("sourceId") ? ReadInt(entry["sourceId"]) : std::optional<int>(0);
+        const JsonValue* sourceIdValue = entry.Find("sourceId");
+        std::optional<int> sourceId = sourceIdValue ? ReadInt(*sourceIdValue) : std::optional<int>(0);
         if (!sourceId) {
-            Problem(here, "\"sourceId\" must be an integer; controller skipped");
+            Problem(*sourceIdValue, here, "\"sourceId\" must be an integer", "controller skipped");
             return;
         }
         definition.sourceId = *sourceId;
         for (const CustomControllerDefinition& other : config.customControllers) {
             if (other.name == definition.name || other.sourceId == definition.sourceId) {
-                Problem(here, "has the same name or sourceId as an earlier controller; controller skipped");
+                Problem(entry, here, "has the same name or sourceId as an earlier controller", "controller skipped");
                 return;
             }
         }
-        if (entry.contains("typeGuid")) {
-            if (entry["typeGuid"].is_string()) definition.typeGuid = entry["typeGuid"].get<std::string>();
-            else Problem(here, "\"typeGuid\" must be text (ignored)");
+        if (const JsonValue* guid = entry.Find("typeGuid")) {
+            if (guid->IsString()) definition.typeGuid = guid->AsString();
+            else Problem(*guid, here, "\"typeGuid\" must be text", "ignored");
         }
         std::set<int> ids;
         std::set<std::string> names;
@@ -134,111 +138,111 @@ private:
         config.customControllers.push_back(std::move(definition));
     }
 
-    void ReadElements(const Json& entry, const char* field, const std::string& where, std::vector<CustomElement>& out,
+    void ReadElements(const JsonValue& entry, const char* field, const std::string& where, std::vector<CustomElement>& out,
                       std::set<int>& ids, std::set<std::string>& names) {
-        if (!entry.contains(field)) return;
-        const Json& list = entry[field];
-        if (!list.is_array()) {
-            Problem(where + "." + field, "must be a list");
+        const JsonValue* list = entry.Find(field);
+        if (!list) return;
+        if (!list->IsArray()) {
+            Problem(*list, where + "." + field, "must be a list");
             return;
         }
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = 0; i < list->Size(); ++i) {
             const std::string here = where + "." + Index(field, i);
-            const Json& element = list[i];
-            std::optional<int> id = element.is_object() && element.contains("id") ? ReadInt(element["id"]) : std::nullopt;
-            if (!id || !element.contains("name") || !element["name"].is_string()) {
-                Problem(here, "needs an integer \"id\" and a \"name\"; element skipped");
+            const JsonValue& element = (*list)[i];
+            const JsonValue* idValue = element.Find("id");
+            std::optional<int> id = idValue ? ReadInt(*idValue) : std::nullopt;
+            if (!id || !element.Get("name").IsString()) {
+                Problem(element, here, "needs an integer \"id\" and a \"name\"", "element skipped");
                 continue;
             }
             CheckFields(element, here, {"id", "name"});
-            const std::string name = element["name"].get<std::string>();
+            const std::string name = element.Get("name").AsString();
             if (!ids.insert(*id).second || !names.insert(name).second) {
-                Problem(here, "repeats an earlier element's id or name; element skipped");
+                Problem(element, here, "repeats an earlier element's id or name", "element skipped");
                 continue;
             }
             out.push_back(CustomElement{*id, name});
         }
     }
 
-    std::optional<int> ReadPlayer(const Json& value) {
-        if (value.is_string()) {
-            if (value == "Player0") return Players::Player0;
-            if (value == "System") return Players::System;
-        } else if (std::optional<int> id = ReadInt(value); id && (*id == Players::Player0 || *id == Players::System)) {
-            return id;
-        }
+    static std::optional<int> ReadPlayer(const JsonValue& value) {
+        if (IsText(value, "Player0")) return Players::Player0;
+        if (IsText(value, "System")) return Players::System;
+        if (std::optional<int> id = ReadInt(value); id && (*id == Players::Player0 || *id == Players::System)) return id;
         return std::nullopt;
     }
 
-    static std::optional<ControllerType> ReadControllerType(const Json& value) {
-        if (!value.is_string()) return std::nullopt;
+    static std::optional<ControllerType> ReadControllerType(const JsonValue& value) {
         for (ControllerType type : {ControllerType::Keyboard, ControllerType::Mouse, ControllerType::Joystick, ControllerType::Custom}) {
-            if (value.get<std::string>() == ControllerTypeName(type)) return type;
+            if (IsText(value, ControllerTypeName(type))) return type;
         }
         return std::nullopt;
     }
 
-    std::optional<int> ReadCategory(const Json& value) {
-        if (value.is_string()) {
-            if (value == "Default") return ActionCategories::Default;
-            if (value == "System") return ActionCategories::System;
-        } else if (std::optional<int> id = ReadInt(value); id && (*id == ActionCategories::Default || *id == ActionCategories::System)) {
-            return id;
-        }
+    static std::optional<int> ReadCategory(const JsonValue& value) {
+        if (IsText(value, "Default")) return ActionCategories::Default;
+        if (IsText(value, "System")) return ActionCategories::System;
+        if (std::optional<int> id = ReadInt(value); id && (*id == ActionCategories::Default || *id == ActionCategories::System)) return id;
         return std::nullopt;
     }
 
-    void ReadMap(const Json& entry, const std::string& where, InputMapConfig& config) {
-        if (!entry.is_object()) {
-            Problem(where, "must be an object, not " + Shown(entry) + "; map skipped");
+    // The controller definition a Custom map names; null (and a problem) when it names none.
+    const CustomControllerDefinition* ReadCustomControllerName(const JsonValue& entry, const std::string& where,
+                                                               const InputMapConfig& config, ControllerMap& map) {
+        const JsonValue& name = entry.Get("customController");
+        if (name.IsString()) {
+            map.customController = name.AsString();
+            for (const CustomControllerDefinition& d : config.customControllers) {
+                if (d.name == map.customController) return &d;
+            }
+        }
+        Problem(name.IsNull() ? entry : name, where, "\"customController\" must name one of \"customControllers\"", "map skipped");
+        return nullptr;
+    }
+
+    void ReadMap(const JsonValue& entry, const std::string& where, InputMapConfig& config) {
+        if (!entry.IsObject()) {
+            Problem(entry, where, "must be an object, not " + Shown(entry) + "", "map skipped");
             return;
         }
         CheckFields(entry, where, {"player", "controller", "customController", "category", "layout", "bindings"});
         ControllerMap map;
-        std::optional<int> player = entry.contains("player") ? ReadPlayer(entry["player"]) : std::nullopt;
+        std::optional<int> player = ReadPlayer(entry.Get("player"));
         if (!player) {
-            Problem(where, "\"player\" must be \"Player0\" or \"System\"; map skipped");
+            Problem(entry.Has("player") ? entry.Get("player") : entry, where, "\"player\" must be \"Player0\" or \"System\"", "map skipped");
             return;
         }
         map.player = *player;
-        std::optional<ControllerType> type = entry.contains("controller") ? ReadControllerType(entry["controller"]) : std::nullopt;
+        std::optional<ControllerType> type = ReadControllerType(entry.Get("controller"));
         if (!type) {
-            Problem(where, "\"controller\" must be \"Keyboard\", \"Mouse\", \"Joystick\" or \"Custom\"; map skipped");
+            Problem(entry.Has("controller") ? entry.Get("controller") : entry, where,
+                    "\"controller\" must be \"Keyboard\", \"Mouse\", \"Joystick\" or \"Custom\"", "map skipped");
             return;
         }
         map.controller = *type;
         const CustomControllerDefinition* custom = nullptr;
         if (map.controller == ControllerType::Custom) {
-            if (entry.contains("customController") && entry["customController"].is_string()) {
-                map.customController = entry["customController"].get<std::string>();
-                for (const CustomControllerDefinition& d : config.customControllers) {
-                    if (d.name == map.customController) custom = &d;
-                }
-            }
-            if (!custom) {
-                Problem(where, "\"customController\" must name one of \"customControllers\"; map skipped");
-                return;
-            }
-        } else if (entry.contains("customController")) {
-            Problem(where, "\"customController\" only applies to Custom maps (ignored)");
+            custom = ReadCustomControllerName(entry, where, config, map);
+            if (!custom) return;
+        } else if (const JsonValue* name = entry.Find("customController")) {
+            Problem(*name, where, "\"customController\" only applies to Custom maps", "ignored");
         }
-        if (entry.contains("category")) {
-            std::optional<int> category = ReadCategory(entry["category"]);
-            if (category) map.category = *category;
-            else Problem(where, "unknown category " + Shown(entry["category"]) + "; using Default");
+        if (const JsonValue* category = entry.Find("category")) {
+            if (std::optional<int> id = ReadCategory(*category)) map.category = *id;
+            else Problem(*category, where, "unknown category " + Shown(*category) + "", "using Default");
         }
-        if (entry.contains("layout") && entry["layout"] != "Default" && entry["layout"] != Layouts::Default) {
-            Problem(where, "unknown layout " + Shown(entry["layout"]) + "; using Default");
+        if (const JsonValue* layout = entry.Find("layout"); layout && !IsText(*layout, "Default") && ReadInt(*layout) != Layouts::Default) {
+            Problem(*layout, where, "unknown layout " + Shown(*layout) + "", "using Default");
         }
         map.layout = Layouts::Default;
 
         const std::string label = where + " (" + std::string(ControllerTypeName(map.controller)) + ")";
-        if (!entry.contains("bindings") || !entry["bindings"].is_array()) {
-            Problem(label, "needs a list of \"bindings\"; map skipped");
+        const JsonValue& bindings = entry.Get("bindings");
+        if (!bindings.IsArray()) {
+            Problem(bindings.IsNull() ? entry : bindings, label, "needs a list of \"bindings\"", "map skipped");
             return;
         }
-        const Json& bindings = entry["bindings"];
-        for (size_t i = 0; i < bindings.size(); ++i) {
+        for (size_t i = 0; i < bindings.Size(); ++i) {
             ReadBinding(bindings[i], label + "." + Index("bindings", i), map, custom);
         }
         config.maps.push_back(std::move(map));
@@ -246,143 +250,159 @@ private:
 
     // --- bindings ---
 
-    std::optional<int> ReadAction(const Json& value) {
+    static std::optional<int> ReadAction(const JsonValue& value) {
         std::optional<ActionInfo> action;
-        if (value.is_string()) action = FindAction(value.get_ref<const std::string&>());
+        if (value.IsString()) action = FindAction(value.AsString());
         else if (std::optional<int> id = ReadInt(value)) action = FindAction(*id);
         return action ? std::optional<int>(action->id) : std::nullopt;
     }
 
+    using Element = std::optional<std::pair<BindingSource, int>>;
+
     // The element a digital source names on this kind of controller, or empty (and a problem).
-    std::optional<std::pair<BindingSource, int>> DigitalElement(const Json& value, ControllerType type,
-                                                                const CustomControllerDefinition* custom, const std::string& where) {
+    Element DigitalElement(const JsonValue& value, ControllerType type, const CustomControllerDefinition* custom, const std::string& where) {
         switch (type) {
             case ControllerType::Keyboard:
-                if (value.is_string()) {
-                    if (auto key = engine::ParseKey(value.get_ref<const std::string&>())) return std::pair{BindingSource::Key, static_cast<int>(*key)};
+                if (value.IsString()) {
+                    if (auto key = engine::ParseKey(value.AsString())) return std::pair{BindingSource::Key, static_cast<int>(*key)};
                 }
-                Problem(where, "unknown key " + Shown(value));
+                Problem(value, where, "unknown key " + Shown(value));
                 return std::nullopt;
             case ControllerType::Mouse: {
                 std::optional<int> button = ReadInt(value);
-                if (value == "Left") button = 0;
-                if (value == "Right") button = 1;
-                if (value == "Middle") button = 2;
+                if (IsText(value, "Left")) button = 0;
+                if (IsText(value, "Right")) button = 1;
+                if (IsText(value, "Middle")) button = 2;
                 if (button && *button >= 0 && *button < engine::MOUSE_BUTTON_COUNT) return std::pair{BindingSource::MouseButton, *button};
-                Problem(where, "unknown mouse button " + Shown(value) + " (0-2, Left, Right or Middle)");
+                Problem(value, where, "unknown mouse button " + Shown(value) + " (0-2, Left, Right or Middle)");
                 return std::nullopt;
             }
             case ControllerType::Joystick:
-                if (value.is_string()) {
-                    if (auto button = engine::ParseGamepadButton(value.get_ref<const std::string&>())) {
+                if (value.IsString()) {
+                    if (auto button = engine::ParseGamepadButton(value.AsString())) {
                         return std::pair{BindingSource::GamepadButton, static_cast<int>(*button)};
                     }
                 }
-                Problem(where, "unknown gamepad button " + Shown(value));
+                Problem(value, where, "unknown gamepad button " + Shown(value));
                 return std::nullopt;
             case ControllerType::Custom:
                 if (auto id = CustomElementId(value, custom->buttons)) return std::pair{BindingSource::CustomButton, *id};
-                Problem(where, Quoted(custom->name) + " has no button " + Shown(value));
+                Problem(value, where, Quoted(custom->name) + " has no button " + Shown(value));
                 return std::nullopt;
         }
         return std::nullopt;
     }
 
-    std::optional<std::pair<BindingSource, int>> AxisElement(const Json& value, ControllerType type,
-                                                             const CustomControllerDefinition* custom, const std::string& where) {
+    Element AxisElement(const JsonValue& value, ControllerType type, const CustomControllerDefinition* custom, const std::string& where) {
         switch (type) {
             case ControllerType::Keyboard:
-                Problem(where, "a keyboard has no axes: use a \"positive\"/\"negative\" key pair");
+                Problem(value, where, "a keyboard has no axes: use a \"positive\"/\"negative\" key pair");
                 return std::nullopt;
             case ControllerType::Mouse:
-                if (value == "X") return std::pair{BindingSource::MouseAxis, static_cast<int>(MouseAxis::X)};
-                if (value == "Y") return std::pair{BindingSource::MouseAxis, static_cast<int>(MouseAxis::Y)};
-                if (value == "Wheel") return std::pair{BindingSource::MouseAxis, static_cast<int>(MouseAxis::Wheel)};
-                Problem(where, "unknown mouse axis " + Shown(value) + " (X, Y or Wheel)");
+                if (IsText(value, "X")) return std::pair{BindingSource::MouseAxis, static_cast<int>(MouseAxis::X)};
+                if (IsText(value, "Y")) return std::pair{BindingSource::MouseAxis, static_cast<int>(MouseAxis::Y)};
+                if (IsText(value, "Wheel")) return std::pair{BindingSource::MouseAxis, static_cast<int>(MouseAxis::Wheel)};
+                Problem(value, where, "unknown mouse axis " + Shown(value) + " (X, Y or Wheel)");
                 return std::nullopt;
             case ControllerType::Joystick:
-                if (value.is_string()) {
-                    if (auto axis = engine::ParseGamepadAxis(value.get_ref<const std::string&>())) {
+                if (value.IsString()) {
+                    if (auto axis = engine::ParseGamepadAxis(value.AsString())) {
                         return std::pair{BindingSource::GamepadAxis, static_cast<int>(*axis)};
                     }
                 }
-                Problem(where, "unknown gamepad axis " + Shown(value));
+                Problem(value, where, "unknown gamepad axis " + Shown(value));
                 return std::nullopt;
             case ControllerType::Custom:
                 if (auto id = CustomElementId(value, custom->axes)) return std::pair{BindingSource::CustomAxis, *id};
-                Problem(where, Quoted(custom->name) + " has no axis " + Shown(value));
+                Problem(value, where, Quoted(custom->name) + " has no axis " + Shown(value));
                 return std::nullopt;
         }
         return std::nullopt;
     }
 
-    std::optional<int> CustomElementId(const Json& value, const std::vector<CustomElement>& elements) {
+    static std::optional<int> CustomElementId(const JsonValue& value, const std::vector<CustomElement>& elements) {
         for (const CustomElement& e : elements) {
-            if ((value.is_string() && value.get<std::string>() == e.name) || ReadInt(value) == e.id) return e.id;
+            if (IsText(value, e.name) || ReadInt(value) == e.id) return e.id;
         }
         return std::nullopt;
     }
 
-    void ReadBinding(const Json& entry, const std::string& where, ControllerMap& map, const CustomControllerDefinition* custom) {
-        if (!entry.is_object()) {
-            Problem(where, "must be an object, not " + Shown(entry) + "; binding skipped");
+    void ReadBinding(const JsonValue& entry, const std::string& where, ControllerMap& map, const CustomControllerDefinition* custom) {
+        if (!entry.IsObject()) {
+            Problem(entry, where, "must be an object, not " + Shown(entry) + "", "binding skipped");
             return;
         }
         CheckFields(entry, where, {"action", "key", "button", "axis", "positive", "negative", "sign", "scale", "invert", "range"});
-        std::optional<int> action = entry.contains("action") ? ReadAction(entry["action"]) : std::nullopt;
+        const JsonValue* actionValue = entry.Find("action");
+        std::optional<int> action = actionValue ? ReadAction(*actionValue) : std::nullopt;
         if (!action) {
-            Problem(where, entry.contains("action") ? "unknown action " + Shown(entry["action"]) + "; binding skipped"
-                                                    : "needs an \"action\"; binding skipped");
+            if (actionValue) Problem(*actionValue, where, "unknown action " + Shown(*actionValue) + "", "binding skipped");
+            else Problem(entry, where, "needs an \"action\"", "binding skipped");
             return;
         }
         const std::string here = where + " (" + std::string(ActionName(*action)) + ")";
 
         const bool isKeyboard = map.controller == ControllerType::Keyboard;
         const char* digitalField = isKeyboard ? "key" : "button";
-        const bool hasSingle = entry.contains(digitalField);
-        const bool hasAxis = entry.contains("axis");
-        const bool hasPair = entry.contains("positive") || entry.contains("negative");
+        const bool hasSingle = entry.Has(digitalField);
+        const bool hasAxis = entry.Has("axis");
+        const bool hasPair = entry.Has("positive") || entry.Has("negative");
         if (hasSingle + hasAxis + hasPair != 1) {
-            Problem(here, std::string("needs exactly one of \"") + digitalField + "\", \"axis\" or a \"positive\"/\"negative\" pair; binding skipped");
+            Problem(entry, here, std::string("needs exactly one of \"") + digitalField + "\", \"axis\" or a \"positive\"/\"negative\" pair", "binding skipped");
             return;
         }
-        if (isKeyboard && entry.contains("button")) Problem(here, "keyboard bindings name a \"key\", not a \"button\"");
+        if (isKeyboard && entry.Has("button")) Problem(entry.Get("button"), here, "keyboard bindings name a \"key\", not a \"button\"");
 
         Binding binding;
         binding.action = *action;
+        if (hasAxis) ReadAxisBinding(entry, here, binding, map, custom);
+        else if (hasSingle) ReadDigitalBinding(entry, digitalField, here, binding, map, custom);
+        else ReadPairBinding(entry, here, binding, map, custom);
+    }
 
-        if (hasAxis) {
-            auto element = AxisElement(entry["axis"], map.controller, custom, here);
-            if (!element) return;
-            binding.source = element->first;
-            binding.element = element->second;
-            if (!ReadAxisOptions(entry, here, binding)) return;
-            if (entry.contains("sign")) Problem(here, "\"sign\" applies to keys and buttons; axes use \"invert\" (ignored)");
-            map.bindings.push_back(binding);
-            return;
-        }
+    void ReadAxisBinding(const JsonValue& entry, const std::string& where, Binding binding, ControllerMap& map,
+                         const CustomControllerDefinition* custom) {
+        Element element = AxisElement(entry.Get("axis"), map.controller, custom, where);
+        if (!element) return;
+        binding.source = element->first;
+        binding.element = element->second;
+        if (!ReadAxisOptions(entry, where, binding)) return;
+        if (const JsonValue* sign = entry.Find("sign")) Problem(*sign, where, "\"sign\" applies to keys and buttons; axes use \"invert\"", "ignored");
+        map.bindings.push_back(binding);
+    }
 
-        if (entry.contains("scale") || entry.contains("invert") || entry.contains("range")) {
-            Problem(here, "\"scale\", \"invert\" and \"range\" apply to axes only (ignored)");
-        }
-        if (hasSingle) {
-            auto element = DigitalElement(entry[digitalField], map.controller, custom, here);
-            if (!element) return;
-            binding.source = element->first;
-            binding.element = element->second;
-            if (entry.contains("sign")) {
-                if (entry["sign"] == "negative") binding.sign = -1.0f;
-                else if (entry["sign"] != "positive") Problem(here, "\"sign\" must be \"positive\" or \"negative\"; using positive");
+    void RefuseAxisOptions(const JsonValue& entry, const std::string& where) {
+        for (const char* option : {"scale", "invert", "range"}) {
+            if (const JsonValue* value = entry.Find(option)) {
+                Problem(*value, where, "\"scale\", \"invert\" and \"range\" apply to axes only", "ignored");
+                return;
             }
-            map.bindings.push_back(binding);
-            return;
         }
+    }
 
-        if (entry.contains("sign")) Problem(here, "\"sign\" has no meaning in a positive/negative pair (ignored)");
+    void ReadDigitalBinding(const JsonValue& entry, const char* field, const std::string& where, Binding binding, ControllerMap& map,
+                            const CustomControllerDefinition* custom) {
+        RefuseAxisOptions(entry, where);
+        Element element = DigitalElement(entry.Get(field), map.controller, custom, where);
+        if (!element) return;
+        binding.source = element->first;
+        binding.element = element->second;
+        if (const JsonValue* sign = entry.Find("sign")) {
+            if (IsText(*sign, "negative")) binding.sign = -1.0f;
+            else if (!IsText(*sign, "positive")) Problem(*sign, where, "\"sign\" must be \"positive\" or \"negative\"", "using positive");
+        }
+        map.bindings.push_back(binding);
+    }
+
+    void ReadPairBinding(const JsonValue& entry, const std::string& where, const Binding& binding, ControllerMap& map,
+                         const CustomControllerDefinition* custom) {
+        RefuseAxisOptions(entry, where);
+        if (const JsonValue* sign = entry.Find("sign")) Problem(*sign, where, "\"sign\" has no meaning in a positive/negative pair", "ignored");
         std::vector<Binding> pair;
         for (const char* side : {"positive", "negative"}) {
-            if (!entry.contains(side)) continue;
-            auto element = DigitalElement(entry[side], map.controller, custom, here + "." + side);
+            const JsonValue* value = entry.Find(side);
+            if (!value) continue;
+            Element element = DigitalElement(*value, map.controller, custom, where + "." + side);
             if (!element) return;  // half a pair would steer one way only: skip it whole
             Binding b = binding;
             b.source = element->first;
@@ -393,26 +413,30 @@ private:
         map.bindings.insert(map.bindings.end(), pair.begin(), pair.end());
     }
 
-    bool ReadAxisOptions(const Json& entry, const std::string& where, Binding& binding) {
-        if (entry.contains("scale")) {
-            const Json& scale = entry["scale"];
-            if (!scale.is_number() || !std::isfinite(scale.get<double>())) {
-                Problem(where, "\"scale\" must be a number, not " + Shown(scale) + "; binding skipped");
+    bool ReadAxisOptions(const JsonValue& entry, const std::string& where, Binding& binding) {
+        if (const JsonValue* scale = entry.Find("scale")) {
+            const double value = scale->AsNumber();
+            // Zero silences the binding; beyond the limit a pixel of mouse motion or the noise
+            // of a resting stick is a full turn, and a huge value overflows the float to infinity.
+            if (!scale->IsNumber() || !std::isfinite(value) || value == 0.0 || std::fabs(value) > InputMapConfig::MAX_AXIS_SCALE) {
+                Problem(*scale, where,
+                        "\"scale\" must be a number other than 0 between -" + Shown(JsonValue::MakeNumber(InputMapConfig::MAX_AXIS_SCALE)) +
+                            " and " + Shown(JsonValue::MakeNumber(InputMapConfig::MAX_AXIS_SCALE)) + ", not " + Shown(*scale),
+                        "binding skipped");
                 return false;
             }
-            binding.scale = scale.get<float>();
+            binding.scale = static_cast<float>(value);
         }
-        if (entry.contains("invert")) {
-            if (entry["invert"].is_boolean()) binding.invert = entry["invert"].get<bool>();
-            else Problem(where, "\"invert\" must be true or false (ignored)");
+        if (const JsonValue* invert = entry.Find("invert")) {
+            if (invert->IsBool()) binding.invert = invert->AsBool();
+            else Problem(*invert, where, "\"invert\" must be true or false", "ignored");
         }
-        if (entry.contains("range")) {
-            const Json& range = entry["range"];
-            if (range == "full") binding.range = AxisRange::Full;
-            else if (range == "positive") binding.range = AxisRange::Positive;
-            else if (range == "negative") binding.range = AxisRange::Negative;
+        if (const JsonValue* range = entry.Find("range")) {
+            if (IsText(*range, "full")) binding.range = AxisRange::Full;
+            else if (IsText(*range, "positive")) binding.range = AxisRange::Positive;
+            else if (IsText(*range, "negative")) binding.range = AxisRange::Negative;
             else {
-                Problem(where, "\"range\" must be \"full\", \"positive\" or \"negative\", not " + Shown(range) + "; binding skipped");
+                Problem(*range, where, "\"range\" must be \"full\", \"positive\" or \"negative\", not " + Shown(*range) + "", "binding skipped");
                 return false;
             }
         }
@@ -428,47 +452,48 @@ private:
 LoadReport ParseInputMapConfig(std::string_view text, std::string_view sourceName, InputMapConfig& out) {
     LoadReport report;
     Parser parser(sourceName, report);
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        // Find the line for the message: the exception-free parse does not say where it stopped.
-        std::string detail = "not valid JSON";
-        try {
-            const Json again = Json::parse(text.begin(), text.end());
-            detail = "not valid JSON (" + Shown(again) + ")";
-        } catch (const Json::exception& e) {
-            // Not only parse errors: a number beyond double range ("2e308") is an out_of_range.
-            detail = e.what();
-        }
-        parser.Problem("", detail + "; nothing loaded");
+    JsonValue root;
+    engine::JsonError error;
+    if (!engine::ParseJson(text, root, error)) {
+        parser.Problem(error.pos, "", error.message + "", "nothing loaded");
         return report;
     }
-    if (!root.is_object()) {
-        parser.Problem("", "the top level must be an object; nothing loaded");
+    if (!root.IsObject()) {
+        parser.Problem(root, "", "the top level must be an object", "nothing loaded");
         return report;
     }
     InputMapConfig config;
-    try {
-        parser.Parse(root, config);
-    } catch (const std::exception& e) {
-        // Every read above checks its type first; this only guards against an oversight.
-        parser.Problem("", std::string("could not be read: ") + e.what() + "; nothing loaded");
-        return report;
-    }
+    parser.Parse(root, config);
     out = std::move(config);
     report.loaded = true;
     return report;
 }
 
-LoadReport LoadInputMapConfigFile(const std::string& path, InputMapConfig& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+LoadReport LoadInputMapConfigFile(const std::string& path, InputMapConfig& out, std::string_view sourceName) {
+    const std::string name = sourceName.empty() ? path : std::string(sourceName);
+    std::string text;
+    std::string error;
+    if (!engine::ReadFileText(path, text, error)) {
         LoadReport report;
-        Parser(path, report).Problem("", "cannot be opened; nothing loaded");
+        Parser(name, report).Problem(engine::SourcePos{}, "", error + "", "nothing loaded");
         return report;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseInputMapConfig(text.str(), path, out);
+    return ParseInputMapConfig(text, name, out);
 }
+
+bool CheckInputMapFile(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
+    InputMapConfig config;
+    const LoadReport report = LoadInputMapConfigFile(file.string(), config, contentPath);
+    if (report.problems.empty()) return true;
+    error = report.problems.front().message;
+    if (report.problems.size() > 1) error += " (and " + std::to_string(report.problems.size() - 1) + " more problems)";
+    return false;
+}
+
+void LogProblems(const LoadReport& report) {
+    for (const LoadProblem& problem : report.problems) engine::Log::Error(problem.Describe(), LOG_CONTEXT);
+}
+
+std::string LoadProblem::Describe() const { return consequence.empty() ? message : message + "; " + consequence; }
 
 }  // namespace inputmap

@@ -20,12 +20,16 @@
 //   joystick:  "button": "South" ... (or a positive/negative pair)  or "axis": "LeftStickX" ...
 //   custom:    "button": element name or id (or a pair)             or "axis": element name or id
 // Digital sources take an optional "sign": "positive" | "negative". Axes take optional
-// "scale" (default 1), "invert" (default false) and "range": "full" | "positive" | "negative"
+// "scale" (default 1; a number other than 0 from -100 to 100), "invert" (default false) and "range": "full" | "positive" | "negative"
 // (a half of the axis, read as 0..1, so a stick pushed down can press a button).
 //
-// Loading reports every problem with the file name and the entry it is in. A damaged entry is
-// skipped and the rest still loads; a file that cannot be read or parsed loads nothing, and the
-// configuration in use stays as it was.
+// The file is read with the engine's JSON reader, so it may hold comments. Loading reports
+// every problem with file:line:column and the entry it is in. At start-up the content check
+// (CheckInputMapFile, registered with engine::ContentChecks) refuses the file on any problem,
+// so a shipped map is always clean. Loading later (a reload, a test) is forgiving: a damaged
+// entry is skipped and the rest still loads; a file that cannot be read or parsed loads
+// nothing, and the configuration in use stays as it was.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +52,6 @@ struct Binding {
     float scale = 1.0f;
     bool invert = false;
     AxisRange range = AxisRange::Full;
-
-    bool IsDigital() const {
-        return source == BindingSource::Key || source == BindingSource::MouseButton ||
-               source == BindingSource::GamepadButton || source == BindingSource::CustomButton;
-    }
 };
 
 struct ControllerMap {
@@ -66,6 +65,8 @@ struct ControllerMap {
 
 struct InputMapConfig {
     static constexpr float DEFAULT_DEAD_ZONE = 0.2f;
+    // Largest axis scale a binding may have (either sign). The shipped mouse look uses 0.1.
+    static constexpr double MAX_AXIS_SCALE = 100.0;
 
     float stickDeadZone = DEFAULT_DEAD_ZONE;
     float triggerDeadZone = DEFAULT_DEAD_ZONE;
@@ -73,16 +74,26 @@ struct InputMapConfig {
     std::vector<ControllerMap> maps;
 };
 
+struct LoadProblem {
+    std::string message;      // "input.json:40:38: maps[2].bindings[4] (Jump): unknown key \"Spcae\""
+    std::string consequence;  // what a forgiving load did about it: "binding skipped", "ignored", ...
+    std::string Describe() const;  // the message, then the consequence
+};
+
 struct LoadReport {
-    bool loaded = false;                // false: nothing was taken from the file
-    std::vector<std::string> problems;  // "input.json: maps[2].bindings[4]: unknown key \"Spcae\""
+    bool loaded = false;  // false: nothing was taken from the file
+    std::vector<LoadProblem> problems;
 
     bool Clean() const { return loaded && problems.empty(); }
 };
 
-// Parses `text`; `sourceName` (usually the file path) starts every message. Problems are also
-// written to the log. `out` is replaced only when the report says loaded.
+// Parses `text`; `sourceName` (usually the file's content path) starts every message. `out` is
+// replaced only when the report says loaded. Nothing is logged: see LogProblems.
 LoadReport ParseInputMapConfig(std::string_view text, std::string_view sourceName, InputMapConfig& out);
-LoadReport LoadInputMapConfigFile(const std::string& path, InputMapConfig& out);
+// `sourceName` empty: messages start with the path.
+LoadReport LoadInputMapConfigFile(const std::string& path, InputMapConfig& out, std::string_view sourceName = {});
+// The start-up check: false on any problem, with the first one in `error` ("input.json:12:9: ...").
+bool CheckInputMapFile(const std::filesystem::path& file, const std::string& contentPath, std::string& error);
+void LogProblems(const LoadReport& report);
 
 }  // namespace inputmap

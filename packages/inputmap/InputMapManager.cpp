@@ -68,9 +68,9 @@ InputMapManager::~InputMapManager() = default;
 
 // --- configuration --------------------------------------------------------------------------
 
-LoadReport InputMapManager::LoadFile(const std::string& path) {
+LoadReport InputMapManager::LoadFile(const std::string& path, std::string_view sourceName) {
     InputMapConfig loaded;
-    LoadReport report = LoadInputMapConfigFile(path, loaded);
+    LoadReport report = LoadInputMapConfigFile(path, loaded, sourceName);
     ApplyConfig(report, loaded);
     return report;
 }
@@ -83,6 +83,7 @@ LoadReport InputMapManager::LoadText(std::string_view text, std::string_view sou
 }
 
 void InputMapManager::ApplyConfig(const LoadReport& report, InputMapConfig& loaded) {
+    LogProblems(report);
     if (!report.loaded) return;
     _config = std::move(loaded);
 

@@ -37,9 +37,10 @@ public:
     InputMapManager(const InputMapManager&) = delete;
     InputMapManager& operator=(const InputMapManager&) = delete;
 
-    // Replaces the configuration if the file loads (see InputMapConfig.h). Custom controllers
-    // keep their objects, and so their values, across reloads when their name stays.
-    LoadReport LoadFile(const std::string& path);
+    // Replaces the configuration if the file loads (see InputMapConfig.h); problems are logged.
+    // Custom controllers keep their objects, and so their values, across reloads when their
+    // name stays.
+    LoadReport LoadFile(const std::string& path, std::string_view sourceName = {});
     LoadReport LoadText(std::string_view text, std::string_view sourceName);
     const InputMapConfig& Config() const { return _config; }
 

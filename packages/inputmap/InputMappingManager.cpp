@@ -1,6 +1,7 @@
 #include "packages/inputmap/InputMappingManager.h"
 
 #include "engine/content/Asset.h"
+#include "engine/content/ContentChecks.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -66,13 +67,18 @@ void InputMappingManager::OnWake() {
         engine::Log::Error("input maps: " + error, Object().Name());
         return;
     }
-    Map().LoadFile(file.string());  // problems are logged by the loader
+    Map().LoadFile(file.string(), mapFile);  // problems are logged by the loader
 }
 
 void InputMappingManager::OnDestroyed() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void RegisterInputMapTypes() { engine::TypeRegistry::Get().Register<InputMappingManager>("InputMappingManager"); }
+void RegisterInputMapTypes() {
+    engine::TypeRegistry::Get().Register<InputMappingManager>("InputMappingManager");
+    // The manager reads its map when it wakes, long after start-up: check the map the shipped
+    // managers name at start-up, so a broken one stops the start instead of leaving no controls.
+    engine::ContentChecks::Add(InputMappingManager::DEFAULT_MAP_FILE, &CheckInputMapFile);
+}
 
 }  // namespace inputmap

@@ -19,8 +19,10 @@ class InputMappingManager : public engine::Behaviour {
 public:
     static void Reflect(engine::TypeBuilder<InputMappingManager>& t);
 
+    static constexpr const char* DEFAULT_MAP_FILE = "input.json";
+
     // Content path of the maps.
-    std::string mapFile = "input.json";
+    std::string mapFile = DEFAULT_MAP_FILE;
     // Keep the manager across scene loads (it is made once per run).
     bool keepAcrossLoads = true;
 
@@ -29,7 +31,7 @@ public:
     // The maps and players. Exists even before any manager object, so readers never fail.
     static InputMapManager& Map();
     static Player& PlayerById(int id);
-    // Where menu navigation goes (the UI); set by whoever owns the UI.
+    // Where menu navigation goes (the UI, by default); set by whoever owns the UI.
     static void SetUiSink(UiNavigationSink* sink);
     static UiInputFeed& UiFeed();
 

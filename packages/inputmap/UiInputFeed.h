@@ -29,8 +29,6 @@ public:
     // Seconds from the first step to the first repeat, and between repeats (at least 0.01).
     void SetRepeatDelay(float seconds);
     void SetRepeatRate(float seconds);
-    float RepeatDelay() const { return _repeatDelay; }
-    float RepeatRate() const { return _repeatRate; }
 
     // Once per frame, after the input map manager's Update().
     void Update();

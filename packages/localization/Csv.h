@@ -6,19 +6,27 @@
 //
 // Line breaks inside quoted fields come back as "\n" whatever the file used, so a text
 // edited on another system does not grow stray '\r's.
+//
+// Every field remembers where it starts (line and column, columns in code points as in every
+// content message), so a table can point at the very cell that is wrong.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/content/SourcePos.h"
 
 namespace localization {
 
 struct CsvRecord {
     int line = 0;  // 1-based line the record starts on
     std::vector<std::string> fields;
+    std::vector<engine::SourcePos> starts;  // where each field starts
+    engine::SourcePos end;                  // just past the last field: where a missing one would go
 };
 
 struct CsvError {
-    int line = 0;  // 1-based line where the problem is
+    int line = 0;    // 1-based line where the problem is
+    int column = 0;  // 1-based, in code points
     std::string message;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/content/Asset.h"
 #include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Utf8.h"
 #include "packages/localization/RtlFixer.h"
 #include "packages/localization/TermTable.h"
@@ -37,6 +38,8 @@ State& S() {
     static State state;
     return state;
 }
+
+[[maybe_unused]] const bool registered = engine::AddProcessReset(&LocalizationManager::Reset);
 
 const std::string& EmptyString() {
     static const std::string empty;

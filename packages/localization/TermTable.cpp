@@ -1,11 +1,9 @@
 #include "packages/localization/TermTable.h"
 
+#include "engine/content/FileText.h"
 #include "packages/localization/Csv.h"
 
 #include "engine/core/Utf8.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace localization {
 
@@ -18,13 +16,14 @@ bool HasOuterSpace(std::string_view text) {
     return !text.empty() && (isSpace(text.front()) || isSpace(text.back()));
 }
 
-std::string Located(const std::string& fileName, int line, std::string_view message) {
-    std::string text = fileName;
-    text += ':';
-    text += std::to_string(line);
-    text += ": ";
-    text += message;
-    return text;
+std::string Located(const std::string& fileName, engine::SourcePos at, std::string_view message) {
+    return engine::FormatPos(fileName, at) + ": " + std::string(message);
+}
+
+// "[French]" is French not yet offered to players: the same language as "French".
+std::string_view LanguageOf(std::string_view column) {
+    if (column.size() > 2 && column.front() == '[' && column.back() == ']') return column.substr(1, column.size() - 2);
+    return column;
 }
 
 }  // namespace
@@ -33,34 +32,36 @@ bool TermTable::LoadFromText(std::string_view csv, const std::string& fileName, 
     std::vector<CsvRecord> records;
     CsvError csvError;
     if (!Csv::Parse(csv, records, csvError)) {
-        error = Located(fileName, csvError.line, csvError.message);
+        error = Located(fileName, {csvError.line, csvError.column}, csvError.message);
         return false;
     }
     if (records.empty()) {
-        error = Located(fileName, 1, "missing header, expected \"Key\" followed by one column per language");
+        error = Located(fileName, {1, 1}, "missing header, expected \"Key\" followed by one column per language");
         return false;
     }
 
     TermTable table;
     const CsvRecord& header = records.front();
     if (header.fields.front() != KEY_COLUMN) {
-        error = Located(fileName, header.line,
+        error = Located(fileName, header.starts.front(),
                         "header must start with \"Key\", found \"" + header.fields.front() + "\"");
         return false;
     }
     if (header.fields.size() < 2) {
-        error = Located(fileName, header.line, "header names no language after \"Key\"");
+        error = Located(fileName, header.end, "header names no language after \"Key\"");
         return false;
     }
     for (size_t column = 1; column < header.fields.size(); ++column) {
         const std::string& name = header.fields[column];
         if (name.empty()) {
-            error = Located(fileName, header.line, "language name in column " + std::to_string(column + 1) + " is empty");
+            error = Located(fileName, header.starts[column], "language name in column " + std::to_string(column + 1) + " is empty");
             return false;
         }
-        if (table.LanguageIndex(name) >= 0) {
-            error = Located(fileName, header.line, "language \"" + name + "\" appears twice in the header");
-            return false;
+        for (const std::string& earlier : table._languages) {
+            if (LanguageOf(earlier) == LanguageOf(name)) {
+                error = Located(fileName, header.starts[column], "language \"" + std::string(LanguageOf(name)) + "\" appears twice in the header");
+                return false;
+            }
         }
         table._languages.push_back(name);
     }
@@ -69,29 +70,32 @@ bool TermTable::LoadFromText(std::string_view csv, const std::string& fileName, 
     for (size_t r = 1; r < records.size(); ++r) {
         CsvRecord& record = records[r];
         if (record.fields.size() != columns) {
-            error = Located(fileName, record.line,
+            // A missing cell is pointed at where it should be, an extra one where it starts.
+            const engine::SourcePos at = record.fields.size() < columns ? record.end : record.starts[columns];
+            error = Located(fileName, at,
                             "row has " + std::to_string(record.fields.size()) + " columns, the header has " +
-                                std::to_string(columns));
+                                std::to_string(columns) + " (a cell or a comma missing?)");
             return false;
         }
         const std::string& key = record.fields.front();
+        const engine::SourcePos keyPos = record.starts.front();
         if (key.empty()) {
-            error = Located(fileName, record.line, "empty key");
+            error = Located(fileName, keyPos, "empty key");
             return false;
         }
         if (HasOuterSpace(key)) {
-            error = Located(fileName, record.line, "key \"" + key + "\" starts or ends with a space");
+            error = Located(fileName, keyPos, "key \"" + key + "\" starts or ends with a space");
             return false;
         }
         if (const Term* first = table.FindTerm(key)) {
-            error = Located(fileName, record.line,
+            error = Located(fileName, keyPos,
                             "duplicate key \"" + key + "\" (first defined on line " + std::to_string(first->line) + ")");
             return false;
         }
         for (size_t column = 0; column < columns; ++column) {
             if (!engine::IsValidUtf8(record.fields[column])) {
                 const std::string what = column == 0 ? std::string("the key") : table._languages[column - 1];
-                error = Located(fileName, record.line, "invalid UTF-8 in " + what + " (save the file as UTF-8)");
+                error = Located(fileName, record.starts[column], "invalid UTF-8 in " + what + " (save the file as UTF-8)");
                 return false;
             }
         }
@@ -108,19 +112,18 @@ bool TermTable::LoadFromText(std::string_view csv, const std::string& fileName, 
     return true;
 }
 
-bool TermTable::LoadFromFile(const std::string& path, TermTable& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open file";
+bool TermTable::LoadFromFile(const std::filesystem::path& file, const std::string& fileName, TermTable& out, std::string& error) {
+    std::string text;
+    if (!engine::ReadFileText(file, text, error)) {
+        error = fileName + ": " + error;
         return false;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": read error";
-        return false;
-    }
-    return LoadFromText(content.str(), path, out, error);
+    return LoadFromText(text, fileName, out, error);
+}
+
+bool TermTable::CheckFile(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {
+    TermTable scratch;
+    return LoadFromFile(file, contentPath, scratch, error);
 }
 
 int TermTable::LanguageIndex(std::string_view name) const {

@@ -8,6 +8,7 @@
 // Language indices follow the header (English 0, Arabic 1). Texts are stored exactly as
 // written, in logical order; Arabic is fixed for display later, by the text renderer.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,11 +19,15 @@ namespace localization {
 
 class TermTable {
 public:
-    // Reads a whole table. On any problem returns false with a message such as
-    // "terms.csv:12: unterminated quoted field" and leaves out as it was, so a failed
-    // reload keeps the texts already shown.
+    // Reads a whole table. On any problem (a row with a cell too few or too many, a duplicate
+    // key, broken quoting, invalid UTF-8) returns false with a message such as
+    // "terms.csv:12:20: row has 2 columns, the header has 3" and leaves out as it was, so a
+    // failed reload keeps the texts already shown.
     static bool LoadFromText(std::string_view csv, const std::string& fileName, TermTable& out, std::string& error);
-    static bool LoadFromFile(const std::string& path, TermTable& out, std::string& error);
+    static bool LoadFromFile(const std::filesystem::path& file, const std::string& fileName, TermTable& out, std::string& error);
+    // The start-up check of the content (engine::ContentChecks): the table must load whole,
+    // since one bad row would otherwise leave the game without any text at all.
+    static bool CheckFile(const std::filesystem::path& file, const std::string& contentPath, std::string& error);
 
     std::vector<std::string> LanguageNames() const { return _languages; }
     // -1 when the table has no such language.

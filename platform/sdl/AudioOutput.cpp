@@ -5,11 +5,41 @@
 #include "engine/audio/AudioSource.h"
 
 namespace platform {
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+void IgnoreAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes a line to stderr for each step of a lookup that fails ("cannot find card '0'",
+// "Unknown PCM default", ...), so a machine without a sound card printed eight of them before
+// our one warning, which already carries SDL's reason. SDL loads ALSA by this name at run time;
+// loading it here first gives the same copy, whose error handler we set. The handle is kept so
+// the handler stays set for as long as the process runs.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = SDL_LoadObject("libasound.so.2");
+    if (!alsa) {
+        SDL_ClearError();  // no ALSA: nothing to quiet, and no reason to report
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(IgnoreAlsaLine);
+    SDL_ClearError();
+}
+#else
+void QuietAlsa() {}
+#endif
+
+}  // namespace
 
 AudioOutput::~AudioOutput() { Close(); }
 
 bool AudioOutput::Open(std::string& error) {
     if (_device) return true;
+    QuietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return false;

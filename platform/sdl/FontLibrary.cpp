@@ -85,15 +85,9 @@ FontLibrary::FontLibrary() {
     int arabic = -1;
     for (const char* family : ARABIC_FAMILIES) {
         arabic = OpenFamily(family, true);
-        if (arabic >= 0) {
-            _arabicFamily = family;
-            break;
-        }
+        if (arabic >= 0) break;
     }
-    if (arabic < 0) {
-        arabic = english;
-        _arabicFamily = _faces[english]->family;
-    }
+    if (arabic < 0) arabic = english;
     // Font 0: English first, Arabic for what it lacks; font 1 the other way round.
     _chains.push_back({english, arabic});
     _chains.push_back({arabic, english});

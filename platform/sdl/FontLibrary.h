@@ -64,8 +64,6 @@ public:
     int ResolveFont(const std::string& file, const std::string& family, const std::vector<std::string>& fallbacks);
     int EnglishFont() const { return 0; }
     int ArabicFont() const { return 1; }
-    // The family the Arabic font was found as ("Noto Naskh Arabic", ..., or the English family).
-    const std::string& ArabicFamily() const { return _arabicFamily; }
 
     // Bold and italic are drawn by thickening and slanting the regular outline, so every font
     // has them without shipping more faces.
@@ -97,7 +95,6 @@ private:
     std::unordered_map<std::string, int> _byName;
     std::unordered_map<uint64_t, Glyph> _glyphs;
     std::vector<AtlasPage> _pages;
-    std::string _arabicFamily;
     std::string _error;
     uint64_t _generation = 1;
 };

@@ -5,25 +5,22 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/sdl/GlHandle.h"
+
 namespace platform {
 
 class GlProgram {
 public:
-    GlProgram() = default;
-    ~GlProgram();
-    GlProgram(const GlProgram&) = delete;
-    GlProgram& operator=(const GlProgram&) = delete;
-
-    // Compiles and links; on failure `error` holds the driver's log and the program stays empty.
+    // Compiles and links; on failure `error` holds the driver's log and the program stays as it
+    // was (empty, or the one built before).
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
-    bool Ok() const { return _program != 0; }
-    void Use() const { glUseProgram(_program); }
+    bool Ok() const { return static_cast<bool>(_program); }
+    void Use() const { glUseProgram(_program.Get()); }
     // -1 for a uniform the program does not have (the driver may drop unused ones).
     GLint Uniform(const char* name);
-    GLuint Id() const { return _program; }
 
 private:
-    GLuint _program = 0;
+    GlProgramName _program;
     std::unordered_map<std::string, GLint> _uniforms;
 };
 

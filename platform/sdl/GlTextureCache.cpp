@@ -22,22 +22,14 @@ private:
 
 }  // namespace
 
-GlTextureCache::~GlTextureCache() {
-    for (auto& [key, entry] : _entries) glDeleteTextures(1, &entry.id);
-    if (_white) glDeleteTextures(1, &_white);
-}
-
 GLuint GlTextureCache::White() {
     if (!_white) {
         const uint8_t pixel[4] = {255, 255, 255, 255};
         KeepBinding keep;
-        glGenTextures(1, &_white);
-        glBindTexture(GL_TEXTURE_2D, _white);
+        _white = CreateClampedTexture(GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    return _white;
+    return _white.Get();
 }
 
 void GlTextureCache::SetMipLimit(int limit) { _mipLimit = std::clamp(limit, 0, 8); }
@@ -64,27 +56,33 @@ void GlTextureCache::Downsample(std::vector<uint8_t>& rgba, int& width, int& hei
 }
 
 void GlTextureCache::Upload(Entry& entry, const engine::Texture& texture) {
-    std::vector<uint8_t> pixels = texture.Pixels();
+    static const uint8_t white[4] = {255, 255, 255, 255};
+    const uint8_t* data = texture.Pixels().data();
     int w = texture.Width(), h = texture.Height();
-    if (w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
-        pixels.assign(4, 255);  // a damaged texture shows as white rather than garbage
+    if (w <= 0 || h <= 0 || texture.Pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        data = white;  // a damaged texture shows as white rather than garbage
         w = h = 1;
     }
     GLint maxSize = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     int levels = _mipLimit;
     while ((w >> levels) > maxSize || (h >> levels) > maxSize) ++levels;
-    Downsample(pixels, w, h, levels);
+    // Only a texture drawn smaller is copied: the pixels of a large one are not held twice.
+    std::vector<uint8_t> smaller;
+    if (levels > 0 && data != white) {
+        smaller = texture.Pixels();
+        Downsample(smaller, w, h, levels);
+        data = smaller.data();
+    }
     KeepBinding keep;
-    if (!entry.id) glGenTextures(1, &entry.id);
-    glBindTexture(GL_TEXTURE_2D, entry.id);
+    if (!entry.id) {
+        entry.id = CreateClampedTexture(GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
+    glBindTexture(GL_TEXTURE_2D, entry.id.Get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     entry.version = texture.Version();
     entry.limit = _mipLimit;
     entry.width = w;
@@ -96,7 +94,6 @@ GLuint GlTextureCache::Get(const std::shared_ptr<engine::Texture>& texture) {
     auto it = _entries.find(texture.get());
     if (it != _entries.end() && it->second.texture.lock() != texture) {
         // Another texture now lives at the address of one that is gone.
-        glDeleteTextures(1, &it->second.id);
         _entries.erase(it);
         it = _entries.end();
     }
@@ -106,7 +103,7 @@ GLuint GlTextureCache::Get(const std::shared_ptr<engine::Texture>& texture) {
     }
     Entry& entry = it->second;
     if (!entry.id || entry.version != texture->Version() || entry.limit != _mipLimit) Upload(entry, *texture);
-    return entry.id;
+    return entry.id.Get();
 }
 
 void GlTextureCache::UploadedSize(const engine::Texture* texture, int& width, int& height) const {
@@ -120,7 +117,6 @@ void GlTextureCache::UploadedSize(const engine::Texture* texture, int& width, in
 void GlTextureCache::Purge() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.texture.expired()) {
-            glDeleteTextures(1, &it->second.id);
             it = _entries.erase(it);
         } else {
             ++it;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/GlHandle.h"
+
 namespace engine {
 class Texture;
 }
@@ -18,11 +20,6 @@ namespace platform {
 
 class GlTextureCache {
 public:
-    GlTextureCache() = default;
-    ~GlTextureCache();
-    GlTextureCache(const GlTextureCache&) = delete;
-    GlTextureCache& operator=(const GlTextureCache&) = delete;
-
     GLuint Get(const std::shared_ptr<engine::Texture>& texture);
     // A 1x1 white texture, for untextured quads.
     GLuint White();
@@ -30,8 +27,8 @@ public:
     void UploadedSize(const engine::Texture* texture, int& width, int& height) const;
 
     void SetMipLimit(int limit);
-    int MipLimit() const { return _mipLimit; }
     void Purge();
+    // Textures with a GL copy.
     size_t Count() const { return _entries.size(); }
 
     // Halves RGBA8 pixels `levels` times with a 2x2 box (odd edges clamp), never below 1x1.
@@ -40,7 +37,7 @@ public:
 private:
     struct Entry {
         std::weak_ptr<engine::Texture> texture;
-        GLuint id = 0;
+        GlTexture id;
         uint64_t version = 0;
         int limit = 0;
         int width = 0, height = 0;
@@ -48,7 +45,7 @@ private:
     void Upload(Entry& entry, const engine::Texture& texture);
 
     std::unordered_map<const engine::Texture*, Entry> _entries;
-    GLuint _white = 0;
+    GlTexture _white;
     int _mipLimit = 0;
 };
 

@@ -16,18 +16,20 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(std::string& error) {
     // Without fonts the game still runs; its texts are simply not drawn.
     if (!_fonts.Ok()) engine::Log::Error("texts will not show: " + _fonts.Error(), "Renderer");
-    _ui = std::make_unique<UiRenderer>(_fonts, _textures);
+    _ui = std::make_unique<UiRenderer>(_fonts, _textures, _glyphs);
     if (!_ui->Init(error)) return false;
     _scene = std::make_unique<SceneRenderer>(_textures);
     if (!_scene->Init(error)) return false;
-    _worldText = std::make_unique<WorldTextRenderer>(_fonts);
+    _worldText = std::make_unique<WorldTextRenderer>(_fonts, _glyphs);
     if (!_worldText->Init(error)) return false;
-    _scene->SetWorldPass([this](const engine::Matrix4& viewProj, int, int targetHeight) { _worldText->Draw(viewProj, targetHeight); });
+    _scene->SetWorldPass([this](const engine::Matrix4& viewProj, int targetHeight) { _worldText->Draw(viewProj, targetHeight); });
     return true;
 }
 
 void Renderer::Render(int width, int height, const CursorOverlay& cursor) {
     if ((++_frame % 120) == 0) _textures.Purge();
+    // Before any text is laid out this frame, so none points at glyphs a start-over drops.
+    _fonts.BeginFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);

@@ -7,6 +7,7 @@
 
 #include "engine/ui/UiDrawItem.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/GlGlyphAtlas.h"
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/UiRenderer.h"
@@ -33,18 +34,16 @@ public:
     bool Init(std::string& error);
     void Render(int width, int height, const CursorOverlay& cursor);
 
-    FontLibrary& Fonts() { return _fonts; }
     GlTextureCache& Textures() { return _textures; }
     UiRenderer& Ui() { return *_ui; }
     SceneRenderer& Scene() { return *_scene; }
     WorldTextRenderer& WorldText() { return *_worldText; }
-    // Draw calls batched by the last frame's UI (for benchmarks).
-    size_t UiItemCount() const { return _items.size(); }
 
 private:
     void DrawCursor(const CursorOverlay& cursor);
 
     FontLibrary _fonts;
+    GlGlyphAtlas _glyphs{_fonts};
     GlTextureCache _textures;
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<SceneRenderer> _scene;

@@ -11,6 +11,9 @@
 //   camera post flag       bloom around what is brighter than white, and a vignette
 //   render settings fog    linear, exponential or squared exponential with distance
 //   texture limit          textures uploaded that many mip levels down
+//
+// The passes live beside it: ShadowMap, LinePass, PostProcess; the shader sources in
+// SceneShaders; mesh uploads in GpuMeshCache.
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -21,17 +24,21 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector.h"
 #include "engine/render/RenderScene.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlTextureCache.h"
+#include "platform/sdl/GpuMeshCache.h"
+#include "platform/sdl/LinePass.h"
+#include "platform/sdl/PostProcess.h"
+#include "platform/sdl/RenderTarget.h"
+#include "platform/sdl/SceneDraw.h"
+#include "platform/sdl/ShadowMap.h"
 
 namespace engine {
 class Camera;
-class Mesh;
-}  // namespace engine
+}
 
 namespace platform {
 
@@ -48,48 +55,21 @@ struct SceneFrameInfo {
 class SceneRenderer {
 public:
     static constexpr int MAX_LIGHTS = 8;
-    // 16-bit depth: over the few tens of metres the map covers that is still a millimetre a
-    // step, for half the bytes to clear, write and compare.
-    static constexpr int SHADOW_MAP_SIZE = 2048;
-    // Bloom is blurred this many times smaller than the target: the glow is soft anyway, and
-    // each bloom pass then costs a sixteenth of a full-size one.
-    static constexpr int BLOOM_DIVISOR = 4;
-    // The blur's step in bloom texels. Wider steps leave gaps between the taps that show as
-    // stripes in the glow.
-    static constexpr float BLOOM_SPREAD = 1.0f;
-    // Lasers are light: drawn this much brighter than their colour so that they bloom.
-    static constexpr float LINE_GLOW = 2.0f;
 
     explicit SceneRenderer(GlTextureCache& textures) : _textures(textures) {}
-    ~SceneRenderer();
-    SceneRenderer(const SceneRenderer&) = delete;
-    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Draws into the bound default framebuffer at `width` x `height`. False when there is no
-    // camera (nothing drawn: the caller clears).
+    // Draws into the default framebuffer at `width` x `height`. False when there is no camera
+    // (nothing drawn: the caller clears).
     bool Render(int width, int height);
     const SceneFrameInfo& LastFrame() const { return _info; }
 
     // Run at the end of each camera's 3D pass, with its target bound and the scene's depth in
     // it, before post-processing: for what draws into the world after the meshes (3D texts).
-    using WorldPass = std::function<void(const engine::Matrix4& viewProj, int targetWidth, int targetHeight)>;
+    using WorldPass = std::function<void(const engine::Matrix4& viewProj, int targetHeight)>;
     void SetWorldPass(WorldPass pass) { _worldPass = std::move(pass); }
 
 private:
-    struct Target {
-        GLuint fbo = 0, color = 0, depth = 0;
-        int width = 0, height = 0;
-        GLenum format = 0;
-    };
-    struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
-        uint64_t version = 0;
-        size_t vertexCount = 0;
-        uint64_t lastFrame = 0;
-        bool closed = false;  // watertight: only the faces towards a viewer can be nearest
-    };
     // The surface shader, built with only what a draw needs (fog mode, shadows, texture,
     // lighting, how many lights): every instruction runs per pixel. Each is built when first
     // needed.
@@ -101,23 +81,6 @@ private:
         GLint localPos = -1, localDir = -1, localColor = -1;
         GLint fogColor = -1, fogParams = -1, shadowTexel = -1;
         std::vector<int> uploadedLocals;  // the light set last uploaded, so repeats are skipped
-    };
-    struct CompositeProgram {
-        GlProgram program;
-        bool tried = false;
-        GLint scene = -1, bloom = -1;
-    };
-    // One renderer's draw this frame, gathered once for every camera and the shadow map.
-    struct Draw {
-        engine::MeshRenderer* renderer = nullptr;
-        GpuMesh* mesh = nullptr;
-        engine::Matrix4 model;
-        engine::Vector3 boundsMin, boundsMax;  // world space
-        engine::Color color, emission;
-        GLuint texture = 0;
-        int variant = 0;  // without the shadow bit and the light counts, which depend on the camera
-        bool lit = true, blended = false, additive = false;
-        float distance = 0;  // squared, from the camera being drawn
     };
     // The lights of one camera's pass: directional ones light everything, the others only
     // what their range reaches.
@@ -131,42 +94,30 @@ private:
         bool sunFirst = false;  // directional light 0 is the shadow map's
     };
 
-    bool EnsureTarget(Target& t, int w, int h, GLenum format, bool depth);
-    void FreeTarget(Target& t);
-    GpuMesh* Upload(const engine::Mesh& mesh);
     // Built when first needed; nullptr when the driver refuses it (logged once).
     LitProgram* Lit(int variant);
-    CompositeProgram* Composite(bool hdr, bool post, bool scaled);
-    engine::Light* ShadowLight() const;
     void Gather();
     void DrawCamera(engine::Camera& camera, float aspect, bool shadows);
-    bool DrawShadowMap(engine::Camera& camera, engine::Matrix4& lightViewProj);
-    void GatherLights(const engine::Vector3& eye, bool shadows);
-    void DrawMeshes(const engine::Matrix4& viewProj, const engine::Vector3& eye, bool shadows, const engine::Matrix4& lightViewProj);
-    void DrawOne(const Draw& d, int variant, const engine::Matrix4& viewProj, const engine::Vector3& eye, const engine::Matrix4& shadowMatrix);
-    void DrawLines(const engine::Matrix4& viewProj, const engine::Vector3& eye);
-    void PostProcess(int width, int height, bool hdr, bool post);
-    void Fullscreen();
+    // `sun`: the shadow map's light when the map was drawn for this camera, else nullptr.
+    void GatherLights(const engine::Vector3& eye, engine::Light* sun);
+    void DrawMeshes(const engine::Matrix4& viewProj, const engine::Vector3& eye, engine::Light* sun, const engine::Matrix4& lightViewProj);
+    void DrawOne(const SceneDraw& d, int variant, const engine::Matrix4& viewProj, const engine::Vector3& eye, const engine::Matrix4& shadowMatrix);
 
     GlTextureCache& _textures;
     std::unordered_map<int, std::unique_ptr<LitProgram>> _litPrograms;
-    CompositeProgram _compositePrograms[8];
-    std::string _compositeError;
-    GlProgram _depth, _line, _bright, _blur;
-    GLint _depthModel = -1, _depthViewProj = -1, _lineViewProj = -1, _lineGlow = -1;
-    GLint _brightScene = -1, _brightTexel = -1, _brightThreshold = -1, _blurSource = -1, _blurStep = -1;
-    GLuint _emptyVao = 0, _lineVao = 0, _lineVbo = 0;
-    GLuint _shadowFbo = 0, _shadowTex = 0;
-    Target _scene, _bloomA, _bloomB;
+    std::string _litError;
+    ShadowMap _shadows;
+    LinePass _linePass;
+    PostProcess _post;
+    RenderTarget _scene;
     bool _floatTargets = true;
-    std::unordered_map<const engine::Mesh*, GpuMesh> _meshes;
+    GpuMeshCache _meshes;
     engine::RenderLists _lists;
-    std::vector<Draw> _draws;
-    std::vector<const Draw*> _order;  // what one camera sees, in drawing order
+    std::vector<SceneDraw> _draws;
+    std::vector<const SceneDraw*> _order;  // what one camera sees, in drawing order
+    std::vector<engine::Light*> _passLightOrder;
     PassLights _passLights;
     std::vector<int> _drawLocals;
-    std::vector<float> _lineVertices;
-    std::vector<engine::Vector3> _linePoints;
     uint64_t _frame = 0, _pass = 0;
     SceneFrameInfo _info;
     WorldPass _worldPass;

@@ -1,11 +1,12 @@
 #include "platform/sdl/Screenshot.h"
 
 #include <GLES3/gl3.h>
-#include <stb/stb_image_write.h>
 
 #include <cstring>
 #include <ctime>
 #include <system_error>
+
+#include "engine/content/ImageFiles.h"
 
 namespace platform {
 
@@ -43,11 +44,7 @@ bool SavePng(const Image& image, const std::filesystem::path& file, std::string&
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        error = "cannot write \"" + file.string() + "\"";
-        return false;
-    }
-    return true;
+    return engine::WritePng(file, image.width, image.height, image.rgba, error);
 }
 
 std::filesystem::path NextScreenshotPath(const std::filesystem::path& dir) {

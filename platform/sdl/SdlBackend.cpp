@@ -4,6 +4,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
@@ -32,6 +34,39 @@ std::optional<engine::RuntimePlatform> PlatformFromSdlName(std::string_view name
     return std::nullopt;
 }
 
+namespace {
+
+const char* NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// On a Linux desktop SDL tries every video driver it has, the off-screen one last, which
+// always works: with no display server the game would run unseen and look hung. Unless the
+// player chose a driver (SDL_VIDEODRIVER), we ask only for the display servers the session
+// names, and none named is an error. Other systems have one way to a screen and are left be.
+bool ChooseVideoDrivers(std::string& error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (NonEmptyEnv("SDL_VIDEODRIVER")) return true;
+    std::string drivers;
+    if (NonEmptyEnv("DISPLAY")) drivers = "x11";
+    if (NonEmptyEnv("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+        error = "no window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without one";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#else
+    (void)error;
+#endif
+    return true;
+}
+
+// The drivers that draw nowhere a player can see, used only when asked for by name.
+bool DrawsNowhere(const char* driver) { return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0); }
+
+}  // namespace
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() { Close(); }
@@ -43,8 +78,21 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!ChooseVideoDrivers(error)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no window: ") + SDL_GetError();
+        if (!NonEmptyEnv("SDL_VIDEODRIVER")) {
+            std::string named;
+            for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+                if (const char* value = NonEmptyEnv(var)) named += std::string(named.empty() ? "" : " or ") + var + "=" + value;
+            }
+            if (!named.empty()) error += " (is a display server running at " + named + "?)";
+        }
+        SDL_Quit();
+        return false;
+    }
+    if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && !NonEmptyEnv("SDL_VIDEODRIVER")) {
+        error = std::string("no window: SDL found no display, only its ") + SDL_GetCurrentVideoDriver() + " driver; run with --headless to play without one";
         SDL_Quit();
         return false;
     }
@@ -67,7 +115,6 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
         SDL_Quit();
         return false;
     }
-    _fullScreen = engine::Screen::FullScreen();
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);  // some drivers offer only 16-bit depth
@@ -83,8 +130,8 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     engine::Log::Info(std::string("graphics: ") + (version ? version : "?") + " on " +
                           (reinterpret_cast<const char*>(glGetString(GL_RENDERER)) ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : "?"),
                       "Window");
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    ApplySwapInterval(options.vsync ? engine::VSyncMode::On : engine::VSyncMode::Off);
+    _modes.Opened(_window, engine::Screen::FullScreen(), options.vsync, options.followResolution, options.followVsync);
 
     _renderer = std::make_unique<Renderer>();
     if (!_renderer->Init(error)) {
@@ -140,15 +187,6 @@ void SdlBackend::UpdateSize() {
     _input->SetScreen(_width, _height, pw > 0 ? static_cast<float>(_width) / static_cast<float>(pw) : 1.0f);
 }
 
-void SdlBackend::ApplyFullScreen() {
-    if (engine::Screen::FullScreen() == _fullScreen) return;
-    _fullScreen = engine::Screen::FullScreen();
-    if (SDL_SetWindowFullscreen(_window, _fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        engine::Log::Warning(std::string("full screen: ") + SDL_GetError(), "Window");
-    }
-    UpdateSize();
-}
-
 double SdlBackend::NextFrameSeconds() {
     const uint64_t now = SDL_GetPerformanceCounter();
     double seconds = 1.0 / 60.0;
@@ -178,7 +216,7 @@ void SdlBackend::PollInput() {
         }
         _input->Handle(e);
     }
-    ApplyFullScreen();
+    if (_modes.Apply(_window)) UpdateSize();
     _input->Update();
     engine::InputDevices::BeginFrame();
 }

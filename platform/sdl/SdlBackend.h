@@ -12,6 +12,7 @@
 #include "engine/core/Backend.h"
 #include "engine/input/Platform.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/WindowModes.h"
 
 struct SDL_Window;
 
@@ -33,6 +34,10 @@ struct WindowOptions {
     bool audio = true;
     bool hidden = false;          // tests: no window on the desktop
     bool touchEmulation = false;  // the mouse acts as a finger
+    // Whether the game's size and vertical-sync requests (the options screen) reach the window:
+    // off when the command line fixed the size, or frame times are being measured.
+    bool followResolution = true;
+    bool followVsync = true;
 };
 
 class SdlBackend : public engine::Backend {
@@ -50,7 +55,6 @@ public:
     // False, with a reason, when there is no window or no GLES 3.0 context to be had.
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
-    bool IsOpen() const { return _window != nullptr; }
 
     double NextFrameSeconds() override;
     void PollInput() override;
@@ -60,24 +64,23 @@ public:
     // The frame presented next is kept for CapturedFrame() (read back before the swap).
     void CaptureNextFrame() { _captureNext = true; }
     const Image& CapturedFrame() const { return _captured; }
-    // Saves the next presented frame as a PNG (F12 does this into the data directory).
-    void RequestScreenshot(std::filesystem::path file);
     // Once `gameSeconds` of game time have passed, saves that frame to `file` and ends the run.
     void ScreenshotAt(std::filesystem::path file, double gameSeconds);
     bool ScreenshotTaken() const { return _screenshotTaken; }
     // Empty unless the last save failed.
     const std::string& ScreenshotError() const { return _screenshotError; }
 
+    SDL_Window* Window() const { return _window; }
+    // The drawable size in pixels, as last reported to the engine.
     int Width() const { return _width; }
     int Height() const { return _height; }
-    SDL_Window* Window() const { return _window; }
     Renderer& GetRenderer() { return *_renderer; }
     SdlInput& Input() { return *_input; }
-    AudioOutput& Audio() { return *_audio; }
 
 private:
+    // Saves the next presented frame as a PNG (F12 does this into the data directory).
+    void RequestScreenshot(std::filesystem::path file);
     void UpdateSize();
-    void ApplyFullScreen();
     void SaveScreenshot(const std::filesystem::path& file);
 
     SDL_Window* _window = nullptr;
@@ -86,7 +89,7 @@ private:
     std::unique_ptr<SdlInput> _input;
     std::unique_ptr<AudioOutput> _audio;
     int _width = 1, _height = 1;
-    bool _fullScreen = false;
+    WindowModes _modes;
     bool _quit = false;
     uint64_t _lastCounter = 0;
     bool _captureNext = false;

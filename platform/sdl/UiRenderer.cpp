@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
+#include "engine/content/Texture.h"
 #include "packages/richtext/FontAsset.h"
 
 namespace platform {
@@ -73,40 +73,18 @@ TextVAlign VerticalOf(engine::TextAnchor a) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(FontLibrary& fonts, GlTextureCache& textures) : _fonts(fonts), _textures(textures), _layout(fonts) {}
-
-UiRenderer::~UiRenderer() {
-    for (Page& p : _pages) glDeleteTextures(1, &p.id);
-    if (_vbo) glDeleteBuffers(1, &_vbo);
-    if (_vao) glDeleteVertexArrays(1, &_vao);
-}
+UiRenderer::UiRenderer(FontLibrary& fonts, GlTextureCache& textures, GlGlyphAtlas& glyphs)
+    : _fonts(fonts), _textures(textures), _glyphs(glyphs), _layout(fonts) {}
 
 bool UiRenderer::Init(std::string& error) {
     if (!_program.Build("ui", UI_VS, UI_FS, error)) return false;
-    glGenVertexArrays(1, &_vao);
-    glGenBuffers(1, &_vbo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mask)));
-    glBindVertexArray(0);
+    _batch.Init();
     return true;
 }
 
 void UiRenderer::Begin(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
-    _fonts.BeginFrame();
-    if (_fontGeneration != _fonts.Generation()) {
-        for (Page& p : _pages) p.version = 0;  // the pages start over: upload afresh
-        _fontGeneration = _fonts.Generation();
-    }
     glViewport(0, 0, _width, _height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -118,36 +96,18 @@ void UiRenderer::Begin(int width, int height) {
     glUniform2f(_program.Uniform("uScreen"), static_cast<float>(_width), static_cast<float>(_height));
     glUniform1i(_program.Uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    _bound = 0;
-    _vertices.clear();
+    _batch.Begin();
 }
 
 void UiRenderer::End() {
-    Flush();
+    _batch.End();
     glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-}
-
-void UiRenderer::Bind(GLuint texture) {
-    if (texture == _bound) return;
-    Flush();
-    _bound = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-void UiRenderer::Flush() {
-    if (_vertices.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
-    _vertices.clear();
 }
 
 void UiRenderer::SetClip(const engine::UiRect* clip) {
     const bool same = clip ? (_clipping && *clip == _clip) : !_clipping;
     if (same) return;
-    Flush();
+    _batch.Flush();
     if (!clip) {
         _clipping = false;
         glDisable(GL_SCISSOR_TEST);
@@ -161,42 +121,30 @@ void UiRenderer::SetClip(const engine::UiRect* clip) {
     glScissor(x0, _height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));  // GL counts rows from the bottom
 }
 
-void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const engine::Color& c, float mask) {
-    const engine::Color32 c32(c);
-    const uint8_t r = c32.r, g = c32.g, b = c32.b, a = c32.a;
-    const Vertex tl{x0, y0, u0, v0, r, g, b, a, mask}, tr{x1, y0, u1, v0, r, g, b, a, mask};
-    const Vertex bl{x0, y1, u0, v1, r, g, b, a, mask}, br{x1, y1, u1, v1, r, g, b, a, mask};
-    _vertices.insert(_vertices.end(), {tl, bl, tr, tr, bl, br});
-}
-
 void UiRenderer::DrawRect(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture) {
     if (rect.IsEmpty() || color.a <= 0.0f) return;
-    Bind(_textures.Get(texture));
-    Quad(rect.x, rect.y, rect.Right(), rect.Bottom(), 0, 0, 1, 1, color, 0.0f);
+    _batch.Bind(_textures.Get(texture));
+    _batch.Quad(rect.x, rect.y, rect.Right(), rect.Bottom(), 0, 0, 1, 1, color, 0.0f);
 }
 
-GLuint UiRenderer::PageTexture(int page) {
-    if (page >= static_cast<int>(_pages.size())) _pages.resize(static_cast<size_t>(page) + 1);
-    Page& p = _pages[static_cast<size_t>(page)];
-    const AtlasPage& src = _fonts.Pages()[static_cast<size_t>(page)];
-    if (!p.id) {
-        glGenTextures(1, &p.id);
-        glBindTexture(GL_TEXTURE_2D, p.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        _bound = 0;
+void UiRenderer::DrawSliced(const engine::UiRect& rect, const engine::Color& color, const std::shared_ptr<engine::Texture>& texture, float border,
+                            float scale) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0 || !(border > 0.0f)) {
+        DrawRect(rect, color, texture);
+        return;
     }
-    if (p.version != src.version) {
-        Flush();  // glyphs already batched from this page must see the old upload finish first
-        glBindTexture(GL_TEXTURE_2D, p.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasPage::SIZE, AtlasPage::SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, src.pixels.data());
-        p.version = src.version;
-        _bound = 0;
-    }
-    return p.id;
+    if (rect.IsEmpty() || color.a <= 0.0f) return;
+    _batch.Bind(_textures.Get(texture));
+    const float u = std::min(0.5f, border / static_cast<float>(texture->Width()));
+    const float v = std::min(0.5f, border / static_cast<float>(texture->Height()));
+    const float b = std::min({border * scale, rect.width * 0.5f, rect.height * 0.5f});
+    const float xs[4] = {rect.x, rect.x + b, rect.Right() - b, rect.Right()};
+    const float ys[4] = {rect.y, rect.y + b, rect.Bottom() - b, rect.Bottom()};
+    const float us[4] = {0, u, 1 - u, 1};
+    const float vs[4] = {0, v, 1 - v, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            _batch.Quad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1], color, 0.0f);
 }
 
 TextBlock UiRenderer::BlockFor(const engine::UiDrawItem& item, FontLibrary& fonts) {
@@ -217,17 +165,14 @@ TextBlock UiRenderer::BlockFor(const engine::UiDrawItem& item, FontLibrary& font
 
 void UiRenderer::DrawText(const TextBlock& block) {
     _layout.Layout(block, _laid);
-    // Lay out first, upload after: laying out may add glyphs to any page.
-    const float inv = 1.0f / static_cast<float>(AtlasPage::SIZE);
-    for (const PlacedGlyph& pg : _laid.glyphs) {
-        const Glyph& g = *pg.glyph;
-        if (pg.color.a <= 0.0f) continue;
-        const GLuint tex = PageTexture(g.page);
-        Bind(tex);
-        Quad(pg.x, pg.y, pg.x + static_cast<float>(g.width), pg.y + static_cast<float>(g.height), static_cast<float>(g.atlasX) * inv,
-             static_cast<float>(g.atlasY) * inv, static_cast<float>(g.atlasX + g.width) * inv, static_cast<float>(g.atlasY + g.height) * inv,
-             pg.color, 1.0f);
+    // Laying out may have added glyphs to any page: send them before the first quad of this
+    // text, after what is batched from the old copy is drawn.
+    if (_glyphs.Stale()) {
+        _batch.Flush();
+        _glyphs.Upload();
+        _batch.ForgetBinding();
     }
+    for (const PlacedGlyph& pg : _laid.glyphs) _batch.Glyph(pg, _glyphs);
 }
 
 TextBlock UiRenderer::BlockFor(const richtext::RichTextDrawItem& item, FontLibrary& fonts) {
@@ -259,7 +204,11 @@ void UiRenderer::Draw(const std::vector<engine::UiDrawItem>& items, const std::v
     for (const engine::UiDrawItem& item : items) {
         if (item.kind == engine::UiDrawKind::Image) {
             SetClip(item.clipped ? &item.clip : nullptr);
-            DrawRect(item.rect, item.color, item.texture);
+            if (item.sliceBorder > 0.0f) {
+                DrawSliced(item.rect, item.color, item.texture, item.sliceBorder, item.sliceScale);
+            } else {
+                DrawRect(item.rect, item.color, item.texture);
+            }
             continue;
         }
         const engine::Behaviour* source = item.source;

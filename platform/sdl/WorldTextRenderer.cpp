@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 #include "platform/sdl/UiRenderer.h"
 
@@ -46,25 +45,9 @@ float LargestRun(const richtext::ParsedText& parsed) {
 
 }  // namespace
 
-WorldTextRenderer::~WorldTextRenderer() {
-    for (Page& p : _pages) glDeleteTextures(1, &p.id);
-    if (_vbo) glDeleteBuffers(1, &_vbo);
-    if (_vao) glDeleteVertexArrays(1, &_vao);
-}
-
 bool WorldTextRenderer::Init(std::string& error) {
     if (!_program.Build("world text", WORLD_TEXT_VS, WORLD_TEXT_FS, error)) return false;
-    glGenVertexArrays(1, &_vao);
-    glGenBuffers(1, &_vbo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glBindVertexArray(0);
+    _batch.Init();
     return true;
 }
 
@@ -98,10 +81,6 @@ void WorldTextRenderer::Draw(const engine::Matrix4& viewProj, int targetHeight) 
     _lastTexts = 0;
     _lastGlyphs = 0;
     if (_texts.empty() || !_program.Ok()) return;
-    if (_fontGeneration != _fonts.Generation()) {
-        for (Page& p : _pages) p.version = 0;  // the atlas started over: upload afresh
-        _fontGeneration = _fonts.Generation();
-    }
 
     // Far texts first, so the near ones blend over them.
     _order.clear();
@@ -129,16 +108,15 @@ void WorldTextRenderer::Draw(const engine::Matrix4& viewProj, int targetHeight) 
     // Pulled towards the camera so a sign at a wall's own depth shows on it.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    _batch.Begin();
 
     for (const Order& o : _order) DrawText(_texts[o.text], viewProj, pixelsPerUnitAtOne, o.depth);
 
+    _batch.End();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.0f, 0.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
 }
 
 void WorldTextRenderer::DrawText(const richtext::RichTextDrawItem& item, const engine::Matrix4& viewProj, float pixelsPerUnitAtOne, float clipW) {
@@ -157,60 +135,17 @@ void WorldTextRenderer::DrawText(const richtext::RichTextDrawItem& item, const e
     const engine::Matrix4 mvp = viewProj * item.world * engine::Matrix4::Scale({unit, -unit, 1.0f});
     glUniformMatrix4fv(_program.Uniform("uMvp"), 1, GL_FALSE, mvp.Data());
 
-    // Every glyph exists now (layout made them); upload the pages before batching any quad.
-    for (const PlacedGlyph& pg : _laid.glyphs) PageTexture(pg.glyph->page);
-
-    const float inv = 1.0f / static_cast<float>(AtlasPage::SIZE);
-    _batchPage = -1;
+    // Every glyph exists now (layout made them); send the pages before batching any quad.
+    if (_glyphs.Stale()) {
+        _glyphs.Upload();
+        _batch.ForgetBinding();
+    }
     for (const PlacedGlyph& pg : _laid.glyphs) {
-        const Glyph& g = *pg.glyph;
-        if (pg.color.a <= 0.0f || g.width <= 0 || g.height <= 0 || g.page >= static_cast<int>(_pages.size())) continue;
-        if (g.page != _batchPage) {
-            Flush();
-            _batchPage = g.page;
-            glBindTexture(GL_TEXTURE_2D, _pages[static_cast<size_t>(g.page)].id);
-        }
-        const float x0 = pg.x, y0 = pg.y, x1 = pg.x + static_cast<float>(g.width), y1 = pg.y + static_cast<float>(g.height);
-        const float u0 = static_cast<float>(g.atlasX) * inv, v0 = static_cast<float>(g.atlasY) * inv;
-        const float u1 = static_cast<float>(g.atlasX + g.width) * inv, v1 = static_cast<float>(g.atlasY + g.height) * inv;
-        const engine::Color32 c32(pg.color);
-        const uint8_t r = c32.r, gr = c32.g, b = c32.b, a = c32.a;
-        const Vertex tl{x0, y0, u0, v0, r, gr, b, a}, tr{x1, y0, u1, v0, r, gr, b, a};
-        const Vertex bl{x0, y1, u0, v1, r, gr, b, a}, br{x1, y1, u1, v1, r, gr, b, a};
-        _vertices.insert(_vertices.end(), {tl, bl, tr, tr, bl, br});
-        ++_lastGlyphs;
+        if (_batch.Glyph(pg, _glyphs)) ++_lastGlyphs;
     }
-    Flush();
+    // Each text has its own matrix: its quads go before the next text sets another.
+    _batch.Flush();
     ++_lastTexts;
-}
-
-void WorldTextRenderer::Flush() {
-    if (_vertices.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
-    _vertices.clear();
-}
-
-GLuint WorldTextRenderer::PageTexture(int page) {
-    if (page < 0 || page >= static_cast<int>(_fonts.Pages().size())) return 0;
-    if (page >= static_cast<int>(_pages.size())) _pages.resize(static_cast<size_t>(page) + 1);
-    Page& p = _pages[static_cast<size_t>(page)];
-    const AtlasPage& src = _fonts.Pages()[static_cast<size_t>(page)];
-    if (!p.id) {
-        glGenTextures(1, &p.id);
-        glBindTexture(GL_TEXTURE_2D, p.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    if (p.version != src.version) {
-        glBindTexture(GL_TEXTURE_2D, p.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasPage::SIZE, AtlasPage::SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, src.pixels.data());
-        p.version = src.version;
-    }
-    return p.id;
 }
 
 }  // namespace platform

@@ -15,24 +15,22 @@
 // of two, so a walk towards a sign does not fill the atlas with every size in between.
 #include <GLES3/gl3.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/math/Matrix4.h"
 #include "packages/richtext/RichTextDraw.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/GlGlyphAtlas.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/QuadBatch.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace platform {
 
 class WorldTextRenderer {
 public:
-    explicit WorldTextRenderer(FontLibrary& fonts) : _fonts(fonts), _layout(fonts) {}
-    ~WorldTextRenderer();
-    WorldTextRenderer(const WorldTextRenderer&) = delete;
-    WorldTextRenderer& operator=(const WorldTextRenderer&) = delete;
+    WorldTextRenderer(FontLibrary& fonts, GlGlyphAtlas& glyphs) : _fonts(fonts), _glyphs(glyphs), _layout(fonts) {}
 
     bool Init(std::string& error);
 
@@ -54,33 +52,20 @@ public:
     static float RasterScale(float sizeScale, float clipW, float pixelsPerUnitAtOne, float largestRun);
 
 private:
-    struct Vertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-    };
-    struct Page {
-        GLuint id = 0;
-        uint64_t version = 0;
-    };
     struct Order {
         size_t text;
         float depth;
     };
     void DrawText(const richtext::RichTextDrawItem& item, const engine::Matrix4& viewProj, float pixelsPerUnitAtOne, float clipW);
-    GLuint PageTexture(int page);
-    void Flush();
 
     FontLibrary& _fonts;
+    GlGlyphAtlas& _glyphs;
     TextLayout _layout;
     TextLayoutResult _laid;
     GlProgram _program;
-    GLuint _vao = 0, _vbo = 0;
-    std::vector<Page> _pages;
-    uint64_t _fontGeneration = 0;
+    QuadBatch _batch;
     std::vector<richtext::RichTextDrawItem> _texts;
     std::vector<Order> _order;
-    std::vector<Vertex> _vertices;
-    int _batchPage = -1;
     int _lastTexts = 0, _lastGlyphs = 0;
 };
 

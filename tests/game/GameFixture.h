@@ -11,10 +11,11 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Json.h"
+#include "engine/content/Reflection.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/Cursor.h"
@@ -23,11 +24,32 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
-#include "game/registry.h"
+#include "game/GameTypes.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "support/EngineFixture.h"
 
 namespace gametest {
+
+// Sets a designer field through the reflection table, with the value written as in a scene
+// file: what a designer could set, and nothing a class keeps to itself. References to objects
+// are paths in the loaded world.
+inline void SetField(engine::Component& component, const std::string& field, const std::string& json) {
+    struct WorldPaths : engine::LoadContext {
+        using LoadContext::LoadContext;
+        engine::SceneObject* ResolveObject(const engine::JsonValue& path) override {
+            engine::SceneObject* o = path.IsString() ? engine::World::Get().FindByPath(path.AsString()) : nullptr;
+            if (!o) Fail(path, "no object at " + path.Dump());
+            return o;
+        }
+    };
+    const engine::FieldInfo* info = component.Type()->FindField(field);
+    ASSERT_NE(info, nullptr) << component.Type()->name << " has no field " << field;
+    engine::JsonValue value;
+    std::string error;
+    ASSERT_TRUE(engine::ParseJsonFor(json, "value", value, error)) << error;
+    WorldPaths context("test");
+    info->read(component, value, context);
+}
 
 // Build indices of the flow (as in the real build list).
 inline const std::vector<std::string> BUILD = {"Logo", "TarnSplash", "MainMenu", "TransitionScene", "HQ", "HUB",
@@ -38,7 +60,8 @@ inline constexpr const char* MANAGERS = R"({"root": {"name": "Managers", "compon
     {"type": "LevelLoader", "_loadingPanelTemplate": "templates/LoadingPanel.json"},
     {"type": "QuestManager"},
     {"type": "SoundManager", "_masterMixer": "audio/Main.mixer.json"},
-    {"type": "InputManager"}]}})";
+    {"type": "InputManager"},
+    {"type": "GoToNextScene"}]}})";
 
 inline constexpr const char* LOADING_PANEL = R"({"root": {"name": "LoadingScreen", "components": [{"type": "Canvas"}], "children": [
     {"name": "LoadingPanel", "active": false,
@@ -54,7 +77,9 @@ inline constexpr const char* GAME_UI = R"({"root": {"name": "UI", "components": 
     {"type": "Canvas"}, {"type": "PanelsManager", "_screenFade": "UI/Fade"}], "children": [
   {"name": "Hud", "components": [{"type": "RectLayout"}, {"type": "InGameUiPanel", "_panelName": "IngameUi", "_questPanel": "UI/Hud/Quest"},
      {"type": "PauseGameButton"}],
-   "children": [{"name": "Quest", "active": false, "components": [{"type": "RectLayout"}]}]},
+   "children": [{"name": "Quest", "active": false, "components": [{"type": "RectLayout"}]},
+                {"name": "PauseButton", "components": [{"type": "RectLayout"}, {"type": "Button",
+                   "onClick": [{"target": "UI/Hud", "component": "PauseGameButton", "method": "PasueGame"}]}]}]},
   {"name": "Pause", "active": false, "components": [{"type": "RectLayout"}, {"type": "PausePanel", "_panelName": "PauseMenu",
      "_firstSelectedUi": "UI/Pause/Continue", "_continueButton": "UI/Pause/Continue", "_restartButton": "UI/Pause/Restart",
      "_optionsButton": "UI/Pause/Options", "_howToPlayButton": "UI/Pause/HowToPlay", "_backToMainMenuButton": "UI/Pause/MainMenu"}],
@@ -74,7 +99,8 @@ inline constexpr const char* GAME_UI = R"({"root": {"name": "UI", "components": 
      "_restartButton": "UI/Lose/Restart", "_backToMainMenuButton": "UI/Lose/MainMenu"}],
    "children": [{"name": "Restart", "components": [{"type": "RectLayout"}, {"type": "Button"}]},
                 {"name": "MainMenu", "components": [{"type": "RectLayout"}, {"type": "Button"}]}]},
-  {"name": "Story", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "StoryPanel"}]},
+  {"name": "Story", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "StoryPanel"}],
+   "children": [{"name": "Continue", "components": [{"type": "RectLayout"}, {"type": "Button"}]}]},
   {"name": "Menu", "active": false, "components": [{"type": "RectLayout"}, {"type": "Panel", "_panelName": "MainMenu"}]},
   {"name": "Fade", "components": [{"type": "RectLayout"}, {"type": "CanvasGroup"}, {"type": "FadeFromBlack", "_blackImageCG": "UI/Fade", "_fadeTime": 1}]}
 ]}})";
@@ -88,12 +114,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         game::RegisterTypes();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
         dataDir_ = content_.Root().parent_path() / (content_.Root().filename().string() + "-data");
         std::filesystem::create_directories(dataDir_);
         engine::SetDataDir(dataDir_);
-        engine::Preferences::Reset();
 
         std::ifstream input(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json");
         std::stringstream text;
@@ -117,13 +140,16 @@ protected:
             EXPECT_EQ(Errors(), "");
         }
         EngineTest::TearDown();
-        engine::AudioSystem::Get().SetMixer(nullptr);
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
-        engine::Preferences::Reset();
-        engine::SetDataDir({});
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    // The game as a new process would find it: nothing of the last run left in memory, the same
+    // content and data directory (so saved preferences are read again), no pads connected.
+    void Restart() {
+        engine::ResetProcessState();
+        engine::Assets::SetContentRoot(content_.Root());
+        engine::SetDataDir(dataDir_);
     }
 
     // Writes a scene (replacing the default one) before Build().
@@ -160,13 +186,14 @@ protected:
     }
     void Seconds(double seconds, double frame = 1.0 / 60.0) { Frame(static_cast<int>(seconds / frame + 0.5), frame); }
 
-    // Runs frames until `done` holds, sleeping a little between them so that a background load's
-    // worker thread keeps up. False if it did not happen within `maxSeconds` of game time.
+    // Runs frames until `done` holds. Before each frame a background load in flight is given
+    // the time to finish reading its scene, so the flow moves on as fast in game time however
+    // fast the worker thread is. False if it did not happen within `maxSeconds` of game time.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30.0) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
             if (done()) return true;
+            engine::Scenes::WaitForBackgroundLoads(std::chrono::seconds(10));
             Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return done();
     }

@@ -82,6 +82,7 @@ TEST(AudioOutputTest, DummyDeviceIsFedFromTheMixerOnTheMainThread) {
         platform::AudioOutput out;
         std::string error;
         ASSERT_TRUE(out.Open(error)) << error;
+        EXPECT_TRUE(out.IsOpen());
         EXPECT_EQ(out.DriverName(), "dummy");
         const size_t first = out.Pump();
         EXPECT_NEAR(static_cast<double>(first), platform::AudioOutput::TARGET_SECONDS * 48000, 48.0);
@@ -90,9 +91,15 @@ TEST(AudioOutputTest, DummyDeviceIsFedFromTheMixerOnTheMainThread) {
         engine::World::Get().Tick(1.0 / 60.0);
         EXPECT_TRUE(engine::AudioSystem::Get().LastMix().empty() || engine::AudioSystem::Get().LastMix()[0] == 0.0f)
             << "with a device the world does not mix by itself";
-        SDL_Delay(60);
-        EXPECT_GT(out.Pump(), 0u) << "the device drained some and gets topped up";
+        // The device plays in real time: wait, with a deadline, for it to drain below the mark.
+        const Uint64 deadline = SDL_GetTicks64() + 5000;
+        size_t topUp = 0;
+        while ((topUp = out.Pump()) == 0 && SDL_GetTicks64() < deadline) SDL_Delay(1);
+        EXPECT_GT(topUp, 0u) << "the device drained some and gets topped up";
         EXPECT_GT(out.FramesMixed(), first);
+        out.Close();
+        EXPECT_FALSE(out.IsOpen());
+        EXPECT_EQ(out.Pump(), 0u) << "nothing is queued to a closed device";
     }
     engine::World::Reset();
     engine::AudioSystem::Get().SetMixEveryFrame(true);

@@ -1,6 +1,8 @@
 // Devices through the window: a virtual game controller, keys, pointer and fingers, the cursor.
 #include <SDL2/SDL.h>
 
+#include <optional>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/sdl/SdlInput.h"
@@ -10,6 +12,8 @@ namespace platformtest {
 namespace {
 
 using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::Key;
 using engine::InputDevices;
 using engine::JoystickKind;
 
@@ -111,13 +115,25 @@ TEST_F(InputTest, RumbleRequestsReachThePad) {
     EXPECT_EQ(log.high, 0);
 }
 
-TEST(ControllerKinds, SdlTypesMapToTheEngineKinds) {
+TEST(SdlNames, SdlTypesKeysButtonsAndAxesMapToTheEngineNames) {
     const std::pair<SDL_GameControllerType, JoystickKind> cases[] = {
         {SDL_CONTROLLER_TYPE_PS4, JoystickKind::DualShock4},  {SDL_CONTROLLER_TYPE_PS5, JoystickKind::DualSense},
         {SDL_CONTROLLER_TYPE_XBOXONE, JoystickKind::XboxOne}, {SDL_CONTROLLER_TYPE_XBOX360, JoystickKind::Xbox360},
         {SDL_CONTROLLER_TYPE_UNKNOWN, JoystickKind::Unknown},
     };
     for (const auto& [type, kind] : cases) EXPECT_EQ(platform::SdlInput::KindFor(type), kind) << type;
+    // SDL numbers the rows 1..9 then 0; its A is the south face button whatever the label says.
+    const std::pair<SDL_Scancode, std::optional<Key>> keys[] = {
+        {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_Z, Key::Z},         {SDL_SCANCODE_1, Key::Alpha1},
+        {SDL_SCANCODE_0, Key::Alpha0},      {SDL_SCANCODE_KP_9, Key::Keypad9}, {SDL_SCANCODE_F9, Key::F9},
+        {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_APPLICATION, std::nullopt},
+    };
+    for (const auto& [scancode, key] : keys) EXPECT_EQ(platform::SdlInput::KeyFor(scancode), key) << SDL_GetScancodeName(scancode);
+    EXPECT_EQ(platform::SdlInput::ButtonFor(SDL_CONTROLLER_BUTTON_A), GamepadButton::South);
+    EXPECT_EQ(platform::SdlInput::ButtonFor(SDL_CONTROLLER_BUTTON_Y), GamepadButton::North);
+    EXPECT_EQ(platform::SdlInput::ButtonFor(SDL_CONTROLLER_BUTTON_TOUCHPAD), std::nullopt);
+    EXPECT_EQ(platform::SdlInput::AxisFor(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), GamepadAxis::RightTrigger);
+    EXPECT_EQ(platform::SdlInput::AxisFor(SDL_CONTROLLER_AXIS_INVALID), std::nullopt);
     EXPECT_FLOAT_EQ(platform::SdlInput::AxisValue(GamepadAxis::RightStickY, 32767), -1.0f);
     EXPECT_FLOAT_EQ(platform::SdlInput::AxisValue(GamepadAxis::LeftTrigger, -32768), 0.0f);
 }

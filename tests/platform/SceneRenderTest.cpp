@@ -26,8 +26,6 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         engine::RegisterRenderTypes();
-        engine::RenderPipeline::Reset();
-        engine::RenderSettings::Reset();
         engine::RenderSettings::SetAmbientLight(Color(0.15f, 0.15f, 0.15f));
 
         auto* camObj = engine::SceneObject::Create("Camera");
@@ -45,11 +43,6 @@ protected:
         sun_ = sunObj->AddComponent<engine::Light>();
         sun_->type = engine::LightType::Directional;
         sun_->shadows = true;
-    }
-    void TearDown() override {
-        engine::RenderPipeline::Reset();
-        engine::RenderSettings::Reset();
-        WindowTest::TearDown();
     }
 
     engine::MeshRenderer* Mesh(const std::string& name, engine::PrimitiveMesh primitive, Vector3 position, Color color) {

@@ -45,9 +45,6 @@ protected:
         if (!backend_) GTEST_FAIL() << "no window: " << openError_;
         EngineTest::SetUp();
         engine::RegisterUiTypes();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
-        engine::Platform::Reset();
         Drain();
     }
     void TearDown() override {

@@ -55,8 +55,6 @@ protected:
         WindowTest::SetUp();
         engine::RegisterRenderTypes();
         richtext::RegisterRichTextTypes();
-        engine::RenderPipeline::Reset();
-        engine::RenderSettings::Reset();
 
         auto* camObj = engine::SceneObject::Create("Camera");
         camObj->GetTransform().SetPosition({0, 0, -6});
@@ -74,11 +72,6 @@ protected:
         text_->fontSize = 36;
         text_->unitsPerPoint = 0.02f;
         text_->color = Color(0, 1, 0);
-    }
-    void TearDown() override {
-        engine::RenderPipeline::Reset();
-        engine::RenderSettings::Reset();
-        WindowTest::TearDown();
     }
 
     engine::MeshRenderer* Box(Vector3 position, Vector3 scale) {

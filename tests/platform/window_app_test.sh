@@ -26,6 +26,19 @@ check "bench frames" 0 $? "$work/out" "99th percentile"
 DISPLAY= SDL_VIDEODRIVER=x11 "$exe" --content "$content" --data-dir "$work/data" 2>"$work/err"
 check "no window" 3 $? "$work/err" "no window"
 
+# No display server at all and no driver chosen: one clear line and exit 3, at once, where SDL
+# would otherwise fall back to drawing off-screen and the game would seem to hang.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$exe" --content "$content" --data-dir "$work/data" 2>"$work/err"
+check "no display" 3 $? "$work/err" "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless"
+if [ "$(wc -l <"$work/err")" != 1 ]; then echo "FAIL no display: more than one line"; cat "$work/err"; fail=1; fi
+
+# Sound through ALSA: on a machine without a sound card only our warning shows, not ALSA's own
+# lines; with one, nothing.
+SDL_AUDIODRIVER=alsa "$exe" --content "$content" --data-dir "$work/data" --size 320x240 --frames 5 2>"$work/err"
+check "alsa" 0 $?
+if grep -q "ALSA lib" "$work/err"; then echo "FAIL alsa: ALSA's own lines reach stderr"; cat "$work/err"; fail=1; fi
+if [ "$(grep -c "runs silent" "$work/err")" -gt 1 ]; then echo "FAIL alsa: the silent warning repeats"; cat "$work/err"; fail=1; fi
+
 "$exe" --after 2 2>"$work/err"
 check "--after alone" 2 $? "$work/err" "--screenshot"
 

@@ -1,5 +1,5 @@
 #pragma once
-// A clean world per test, plus a probe behaviour that records its hooks.
+// A clean process per test (see ResetProcessState), plus a probe behaviour that records its hooks.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/content/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenes.h"
@@ -95,14 +96,12 @@ private:
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        engine::ResetProcessState();
         Events().clear();
         RegisterProbe();
     }
     void TearDown() override {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        engine::ResetProcessState();
         Events().clear();
     }
     // Runs frames of 1/60 s.

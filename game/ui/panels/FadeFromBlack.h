@@ -21,15 +21,15 @@ public:
 
     void FadeToBlack(std::function<void()> onFadeComplete, float fadeTime);
 
-    engine::Ref<engine::CanvasGroup> _blackImageCG;
-    float _fadeTime = 1.0f;
-
 protected:
     void OnWake() override;
 
 private:
     engine::Routine FadeIn();
     engine::Routine FadeOut(std::function<void()> onFadeComplete, float fadeTime);
+
+    engine::Ref<engine::CanvasGroup> _blackImageCG;  // alpha 1 is black
+    float _fadeTime = 1.0f;                          // of the opening fade
     bool _faded = false;
     engine::RoutineHandle _fadeIn;
 };

@@ -22,13 +22,14 @@ public:
     void OnStartGameButtonClicked();
     void OnExitGameButtonClicked();
 
-    engine::Ref<engine::Button> _continueGameButton;
-    engine::Ref<engine::Button> _startGameButton;
-    engine::Ref<engine::Button> _exitGameButton;
-
 protected:
     void OnWake() override;
     void OnEnabled() override;
+
+private:
+    engine::Ref<engine::Button> _continueGameButton;
+    engine::Ref<engine::Button> _startGameButton;
+    engine::Ref<engine::Button> _exitGameButton;
 };
 
 }  // namespace game

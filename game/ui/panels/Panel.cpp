@@ -39,6 +39,7 @@ void Panel::Show() {
     // The enable step runs before the widgets below the panel are active, when they cannot take
     // the selection yet: now the whole screen is up.
     SelectForDevice();
+    UpdateCursor();
 }
 
 void Panel::Hide() { Object().SetActive(false); }
@@ -59,7 +60,21 @@ void Panel::OnEnabled() {
 bool Panel::ShownThisFrame() const { return _shownFrame == engine::Time::FrameCount(); }
 
 // Panels that start active with their scene: their widgets are up by the first frame.
-void Panel::OnFirstFrame() { SelectForDevice(); }
+void Panel::OnFirstFrame() {
+    SelectForDevice();
+    UpdateCursor();
+}
+
+bool Panel::HasWidgetsToPress() const {
+    for (engine::Selectable* s : Object().GetComponentsInChildren<engine::Selectable>())
+        if (s->IsInteractable()) return true;
+    return false;
+}
+
+void Panel::UpdateCursor() {
+    if (!HasWidgetsToPress()) return;
+    if (InputManager* im = InputManager::Instance()) im->SetCursor(true);
+}
 
 void Panel::SelectForDevice() {
     auto module = InputManager::CurrentActiveControlModule();

@@ -53,12 +53,6 @@ void PanelsManager::HideAllPanel() {
     for (Panel* p : _panels) p->Hide();
 }
 
-Panel* PanelsManager::FindPanel(Panels panel) const {
-    for (Panel* p : _panels)
-        if (p->PanelName() == panel) return p;
-    return nullptr;
-}
-
 void PanelsManager::FadeToBlack(std::function<void()> onFadeComplete, float fadeTime) {
     if (FadeFromBlack* fade = _screenFade.Get()) {
         fade->FadeToBlack(std::move(onFadeComplete), fadeTime);

@@ -29,9 +29,6 @@ public:
     void EnablePlayerInput();
 
     const std::vector<Panel*>& AllPanels() const { return _panels; }
-    Panel* FindPanel(Panels panel) const;
-
-    engine::Ref<FadeFromBlack> _screenFade;
 
 protected:
     void OnWake() override;
@@ -41,6 +38,7 @@ private:
     // Bound from content: the identifier arrives by its number.
     void ShowPanelByIndex(int panel) { ShowPanel(static_cast<Panels>(panel)); }
 
+    engine::Ref<FadeFromBlack> _screenFade;
     std::vector<Panel*> _panels;
     bool _isInitialized = false;
 };

@@ -44,7 +44,7 @@ TEST(AudioMix, MutedGroupIsSilentWhileAnotherGroupStillSounds) {
     ASSERT_TRUE(AudioMixer::LoadFromText(R"({
       "groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}, {"name": "Sfx", "parent": "Master"}],
       "exposed": {"MusicVolume": "Music"}})",
-                                         mixer, error))
+                                         "mixer", mixer, error))
         << error;
     ASSERT_TRUE(mixer.SetFloat("MusicVolume", -106.0f));
 

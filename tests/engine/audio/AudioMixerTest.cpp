@@ -25,7 +25,7 @@ constexpr const char* MIXER_TEXT = R"({
 AudioMixer LoadGood() {
     AudioMixer mixer;
     std::string error;
-    EXPECT_TRUE(AudioMixer::LoadFromText(MIXER_TEXT, mixer, error)) << error;
+    EXPECT_TRUE(AudioMixer::LoadFromText(MIXER_TEXT, "mixer", mixer, error)) << error;
     return mixer;
 }
 
@@ -115,41 +115,51 @@ TEST(AudioMixer, GroupGainIsTheProductUpTheChain) {
     EXPECT_EQ(mixer.GroupGainLinear(99), 1.0f);
 }
 
-TEST(AudioMixer, BadTextIsRefusedAndLeavesTheMixerAsItWas) {
+// Each error names the place in the file, as a scene's would.
+TEST(AudioMixer, BadTextIsRefusedWithItsPositionAndLeavesTheMixerAsItWas) {
     struct Case {
         const char* what;
         const char* json;
-        const char* fragment;
+        const char* error;  // the start of the message
     };
     const Case cases[] = {
-        {"malformed", R"({"groups": [)", "malformed JSON"},
-        {"not an object", R"([1, 2])", "must be a JSON object"},
-        {"no groups", R"({"exposed": {}})", "\"groups\" array"},
-        {"group not an object", R"({"groups": [3]})", "group 0 must be an object"},
-        {"missing name", R"({"groups": [{"volume": 0}]})", "non-empty \"name\""},
-        {"empty name", R"({"groups": [{"name": ""}]})", "non-empty \"name\""},
-        {"duplicate", R"({"groups": [{"name": "A"}, {"name": "A"}]})", "group 1 ('A'): duplicate"},
-        {"unknown parent", R"({"groups": [{"name": "A", "parent": "Mastr"}]})", "unknown parent 'Mastr'"},
-        {"parent not a string", R"({"groups": [{"name": "A", "parent": 0}]})", "\"parent\" must be"},
-        {"self parent", R"({"groups": [{"name": "A", "parent": "A"}]})", "cycle"},
-        {"cycle", R"({"groups": [{"name": "R"}, {"name": "A", "parent": "B"}, {"name": "B", "parent": "A"}]})",
-         "cycle"},
-        {"volume not a number", R"({"groups": [{"name": "A", "volume": "-3"}]})", "\"volume\" must be"},
-        {"volume too loud", R"({"groups": [{"name": "A", "volume": 40}]})", "above the 24 dB ceiling"},
-        {"exposed not an object", R"({"groups": [{"name": "A"}], "exposed": ["A"]})", "\"exposed\" must be"},
-        {"exposed unknown group", R"({"groups": [{"name": "A"}], "exposed": {"V": "B"}})",
-         "'V' names unknown group 'B'"},
-        {"exposed target not a name", R"({"groups": [{"name": "A"}], "exposed": {"V": 1}})", "'V' must name"},
+        {"malformed", R"({"groups": [)", "mixer:1:13: expected a value but found end of input"},
+        {"not an object", R"([1, 2])", "mixer:1:1: a mixer is an object"},
+        {"no groups", R"({"exposed": {}})", "mixer:1:1: a mixer needs a \"groups\" array"},
+        {"unknown key", R"({"groups": [], "volume": 3})", "mixer:1:26: mixer: unknown key \"volume\""},
+        {"group not an object", R"({"groups": [3]})", "mixer:1:13: group 0 must be an object"},
+        {"missing name", R"({"groups": [{"volume": 0}]})", "mixer:1:13: group 0 needs a non-empty \"name\""},
+        {"empty name", R"({"groups": [{"name": ""}]})", "mixer:1:13: group 0 needs a non-empty \"name\""},
+        {"unknown group key", R"({"groups": [{"name": "A", "parnet": "B"}]})", "mixer:1:37: group 0 ('A'): unknown key \"parnet\""},
+        {"duplicate", R"({"groups": [{"name": "A"}, {"name": "A"}]})", "mixer:1:37: group 1 ('A'): duplicate"},
+        {"unknown parent", R"({"groups": [{"name": "A", "parent": "Mastr"}]})", "mixer:1:37: group 0 ('A'): unknown parent 'Mastr'"},
+        {"parent not a string", R"({"groups": [{"name": "A", "parent": 0}]})", "mixer:1:37: group 0 ('A'): \"parent\" must be"},
+        {"self parent", R"({"groups": [{"name": "A", "parent": "A"}]})", "mixer:1:37: group 0 ('A'): parent chain forms a cycle"},
+        {"cycle", "{\"groups\": [{\"name\": \"R\"},\n {\"name\": \"A\", \"parent\": \"B\"},\n {\"name\": \"B\", \"parent\": \"A\"}]}",
+         "mixer:2:26: group 1 ('A'): parent chain forms a cycle"},
+        {"volume not a number", R"({"groups": [{"name": "A", "volume": "-3"}]})", "mixer:1:37: group 0 ('A'): \"volume\" must be"},
+        {"volume too loud", R"({"groups": [{"name": "A", "volume": 40}]})", "mixer:1:37: group 0 ('A'): volume 40 dB is above the 24 dB ceiling"},
+        {"exposed not an object", R"({"groups": [{"name": "A"}], "exposed": ["A"]})", "mixer:1:40: \"exposed\" must be"},
+        {"exposed unknown group", R"({"groups": [{"name": "A"}], "exposed": {"V": "B"}})", "mixer:1:46: exposed parameter 'V' names unknown group 'B'"},
+        {"exposed target not a name", R"({"groups": [{"name": "A"}], "exposed": {"V": 1}})", "mixer:1:46: exposed parameter 'V' must name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AudioMixer mixer = LoadGood();
         std::string error;
-        EXPECT_FALSE(AudioMixer::LoadFromText(c.json, mixer, error));
-        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_FALSE(AudioMixer::LoadFromText(c.json, "mixer", mixer, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_EQ(mixer.GroupCount(), 4);
         EXPECT_TRUE(mixer.HasParameter("MusicVolume"));
     }
+}
+
+TEST(AudioMixer, CommentsAreAllowedAsInEveryContentFile) {
+    AudioMixer mixer;
+    std::string error;
+    EXPECT_TRUE(AudioMixer::LoadFromText("// the master bus\n{\"groups\": [{\"name\": \"Master\"} /* only one */]}", "mixer", mixer, error))
+        << error;
+    EXPECT_EQ(mixer.GroupCount(), 1);
 }
 
 TEST(AudioMixer, LoadsFromFileAndNamesTheFileInErrors) {
@@ -162,12 +172,12 @@ TEST(AudioMixer, LoadsFromFileAndNamesTheFileInErrors) {
 
     AudioMixer mixer;
     std::string error;
-    EXPECT_TRUE(AudioMixer::LoadFromFile(good, mixer, error)) << error;
+    EXPECT_TRUE(AudioMixer::LoadFromFile(good, "audio/good.json", mixer, error)) << error;
     EXPECT_EQ(mixer.GroupCount(), 4);
-    EXPECT_FALSE(AudioMixer::LoadFromFile(bad, mixer, error));
-    EXPECT_EQ(error.rfind(bad + ": ", 0), 0u) << error;
-    EXPECT_FALSE(AudioMixer::LoadFromFile((dir / "ib_audio_no_such_mixer.json").string(), mixer, error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_FALSE(AudioMixer::LoadFromFile(bad, "audio/bad.json", mixer, error));
+    EXPECT_EQ(error.rfind("audio/bad.json:1:37: ", 0), 0u) << error;
+    EXPECT_FALSE(AudioMixer::LoadFromFile(dir / "ib_audio_no_such_mixer.json", "audio/none.json", mixer, error));
+    EXPECT_EQ(error.rfind("audio/none.json: cannot open", 0), 0u) << error;
     EXPECT_EQ(mixer.GroupCount(), 4);
     std::filesystem::remove(good);
     std::filesystem::remove(bad);

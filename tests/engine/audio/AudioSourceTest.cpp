@@ -24,12 +24,11 @@ protected:
         std::string error;
         ASSERT_TRUE(AudioMixer::LoadFromText(R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}, {"name": "Sfx", "parent": "Master"}],
                                                  "exposed": {"MusicVolume": "Music", "SfxVolume": "Sfx"}})",
-                                             mixer->Mixer(), error))
+                                             "mixer", mixer->Mixer(), error))
             << error;
         AudioSystem::Get().SetMixer(mixer);
     }
     void TearDown() override {
-        AudioSystem::Get().SetMixer(nullptr);
         EngineTest::TearDown();
     }
     AudioSource* Source(const std::string& group, std::shared_ptr<AudioClip> clip, bool loop) {
@@ -78,6 +77,26 @@ TEST_F(AudioSourceTest, OneShotsPlayOnTopAndDisabledSourcesFallSilent) {
     s->SetEnabled(false);
     Frames(1);
     EXPECT_EQ(Peak(), 0.0f);
+}
+
+// A pause keeps the clip's place: after it, a once-only clip still has its remaining time.
+TEST_F(AudioSourceTest, PauseHoldsThePlaceAndUnPauseGoesOnFromIt) {
+    AudioSource* once = Source("Sfx", Tone(0.1f), false);
+    Frames(3);  // 0.05 s in
+    once->Pause();
+    EXPECT_FALSE(once->IsPlaying());
+    Frames(12);  // longer than the clip
+    EXPECT_EQ(Peak(), 0.0f);
+    once->UnPause();
+    EXPECT_TRUE(once->IsPlaying());
+    Frames(1);
+    EXPECT_GT(Peak(), 0.1f);
+    Frames(3);  // the other 0.05 s, and it ends
+    EXPECT_FALSE(once->IsPlaying());
+
+    once->Pause();  // pausing what is not playing does nothing to undo
+    once->UnPause();
+    EXPECT_FALSE(once->IsPlaying());
 }
 
 }  // namespace

@@ -133,3 +133,49 @@ TEST_F(ContentTest, TemplateInstancesOverrideFieldsOfTheirObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holds a template that code copies later, as a loading screen's owner does.
+class Spawner : public Component {
+public:
+    static void Reflect(TypeBuilder<Spawner>& t) { t.Field("spawn", &Spawner::spawn); }
+    std::shared_ptr<Template> spawn;
+};
+
+// A template named only by a field is built long after start-up; its references are checked
+// with the scene's, through as many templates as lead to it.
+TEST_F(ContentTest, ReferencesInTemplatesCodeCopiesLaterAreCheckedWithTheScene) {
+    TypeRegistry::Get().Register<Spawner>("Spawner");
+    content_.Write("templates/Outer.json", R"({"root": {"name": "Outer", "components": [{"type": "Spawner", "spawn": "templates/Panel.json"}]}})");
+    struct Case {
+        const char* what;
+        const char* panel;
+        const char* error;  // empty: fine
+    };
+    const Case cases[] = {
+        {"sound", R"({"root": {"name": "Panel", "components": [{"type": "Probe", "other": "Panel/Bar"}], "children": [{"name": "Bar"}]}})", ""},
+        {"broken", "{\"root\": {\"name\": \"Panel\",\n  \"components\": [{\"type\": \"Probe\", \"other\": \"Panel/Nope\"}]}}",
+         "templates/Panel.json:2:45: no object at \"Panel/Nope\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Assets::Clear();
+        content_.Write("templates/Panel.json", c.panel);
+        SceneDocument doc;
+        std::string error;
+        ASSERT_TRUE(PrepareSceneText(R"({"objects": [{"name": "Loader", "components": [{"type": "Spawner", "spawn": "templates/Outer.json"}]}]})",
+                                     "scenes/Test.json", doc, error))
+            << error;
+        try {
+            CheckSceneReferences(doc);
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(World::Get().ObjectCount(), 0u);
+    }
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/content/FileText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -463,10 +464,10 @@ TEST(JsonTest, ParseJsonFileRefusesAFileBeyondTheLimit) {
     JsonValue v;
     JsonError err;
     // Whitespace around a number: valid at any length, so only the size can fail it.
-    for (const size_t size : {JSON_MAX_FILE_BYTES, JSON_MAX_FILE_BYTES + 1}) {
+    for (const size_t size : {CONTENT_FILE_MAX_BYTES, CONTENT_FILE_MAX_BYTES + 1}) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size - 1, ' ') << '7';
         const bool parsed = ParseJsonFile(file, v, err);
-        EXPECT_EQ(parsed, size == JSON_MAX_FILE_BYTES) << size;
+        EXPECT_EQ(parsed, size == CONTENT_FILE_MAX_BYTES) << size;
         if (!parsed) {
             EXPECT_NE(err.Describe().find("big.json: file is larger than 16 MB"), std::string::npos) << err.Describe();
         }

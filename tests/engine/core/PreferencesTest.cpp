@@ -1,7 +1,11 @@
 #include "engine/core/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <climits>
@@ -64,6 +68,8 @@ protected:
     void TearDown() override {
         Preferences::Reset();
         SetDataDir({});
+        std::error_code ec;
+        fs::permissions(_dir, fs::perms::owner_all, ec);
         fs::remove_all(_root);
     }
 
@@ -187,19 +193,34 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndTheValuesInMemory) {
     struct Case {
         const char* name;
         bool oldFile;
-        // Breaks the next save; returns what to undo so a retry can succeed.
-        std::function<fs::path(const fs::path& root, const fs::path& dir)> breakSave;
+        // Breaks the next save; returns what undoes it so a retry can succeed.
+        std::function<std::function<void()>(const fs::path& root, const fs::path& dir)> breakSave;
     };
     const std::vector<Case> cases = {
-        {"temp path is a directory", true,
-         [](const fs::path&, const fs::path& dir) {
-             fs::create_directories(dir / "prefs.txt.tmp" / "occupied");
-             return dir / "prefs.txt.tmp";
+        {"the disk takes no more", true,
+         [](const fs::path&, const fs::path&) -> std::function<void()> {
+             // A file size limit fails the write half way, as a full disk would.
+             Preferences::SetString("long", std::string(64 * 1024, 'x'));
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit before{};
+             getrlimit(RLIMIT_FSIZE, &before);
+             rlimit small = before;
+             small.rlim_cur = 4096;
+             setrlimit(RLIMIT_FSIZE, &small);
+             return [before] { setrlimit(RLIMIT_FSIZE, &before); };
          }},
         {"data dir cannot be created", false,
-         [](const fs::path& root, const fs::path&) {
+         [](const fs::path& root, const fs::path&) -> std::function<void()> {
              WriteText(root / "data", "a file where a directory should be");
-             return root / "data";
+             return [root] { fs::remove_all(root / "data"); };
+         }},
+        {"a directory where the file goes", false,
+         [](const fs::path&, const fs::path& dir) -> std::function<void()> {
+             fs::create_directories(dir / "prefs.txt" / "occupied");
+             return [dir] {
+                 EXPECT_EQ(DirEntries(dir), std::vector<std::string>{"prefs.txt"});  // the failed copy is gone
+                 fs::remove_all(dir / "prefs.txt");
+             };
          }},
     };
     for (const Case& c : cases) {
@@ -212,25 +233,158 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndTheValuesInMemory) {
             SaveAndForget();
             before = ReadText(Preferences::FilePath());
         }
-        const fs::path blocker = c.breakSave(_root, _dir);
+        Preferences::HasKey("a");  // read before the damage, as a running game has
+        const std::function<void()> undo = c.breakSave(_root, _dir);
 
         Preferences::SetInt("a", 2);
+        bool saved = true, savedAgain = true;
         {
             LogCapture cap;
-            EXPECT_FALSE(Preferences::Save());
+            saved = Preferences::Save();
+            savedAgain = Preferences::Save();  // the same failure again is not said again
+            undo();
             ASSERT_EQ(cap.Lines().size(), 1u);
             EXPECT_EQ(cap.Lines()[0].level, LogLevel::Error);
             EXPECT_TRUE(cap.Contains(Preferences::FilePath().string()));
         }
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(savedAgain);
         EXPECT_EQ(Preferences::GetInt("a"), 2);
         if (c.oldFile) {
             EXPECT_EQ(ReadText(Preferences::FilePath()), before);
-            EXPECT_EQ(DirEntries(_dir), (std::vector<std::string>{"prefs.txt", "prefs.txt.tmp"}));
+            EXPECT_EQ(DirEntries(_dir), std::vector<std::string>{"prefs.txt"});  // no temporary left behind
         }
 
-        fs::remove_all(blocker);
         SaveAndForget();
         EXPECT_EQ(Preferences::GetInt("a"), 2);
+    }
+}
+
+// A crashed save leaves its temporary file; older versions all wrote through one name, and
+// something else in the way of that name blocked every later save.
+TEST_F(PreferencesTest, LeftoversOfCrashedSavesNeitherBlockNorStay) {
+    WriteText(_dir / "prefs.txt.tmp-4242-0", "half a save");
+    WriteText(_dir / "prefs.txt.tmp", "half a save of an older version");
+    fs::create_directories(_dir / "prefs.txt.tmp-4242-1" / "not ours");
+    Preferences::SetInt("a", 1);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(DirEntries(_dir), (std::vector<std::string>{"prefs.txt", "prefs.txt.tmp-4242-1"}));
+    SaveAndForget();
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
+// Two games started on one data directory used to write through the same temporary file, so
+// one's saves failed and a start at the wrong moment found the file cut short.
+TEST_F(PreferencesTest, ASecondGameOnTheSameFolderPlaysButNeverWrites) {
+    Preferences::SetInt("LevelProgress", 2);
+    SaveAndForget();
+
+    int toFirst[2], toSecond[2];
+    ASSERT_EQ(::pipe(toFirst), 0);
+    ASSERT_EQ(::pipe(toSecond), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        // The first game: it has the folder and keeps saving while the second plays.
+        Preferences::SetInt("LevelProgress", 3);
+        char go = Preferences::Save() ? 's' : 'f';
+        (void)!::write(toSecond[1], &go, 1);
+        (void)!::read(toFirst[0], &go, 1);
+        Preferences::SetInt("LevelProgress", 4);
+        ::_exit(Preferences::Save() ? 0 : 1);
+    }
+    char saved = 0;
+    ASSERT_EQ(::read(toSecond[0], &saved, 1), 1);
+    ASSERT_EQ(saved, 's');
+
+    {
+        LogCapture cap;
+        EXPECT_EQ(Preferences::GetInt("LevelProgress"), 3);  // it plays with what was saved
+        Preferences::SetInt("LevelProgress", 9);
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_EQ(cap.Lines().size(), 1u);
+        EXPECT_TRUE(cap.Contains("another Ironbloom"));
+        EXPECT_TRUE(cap.Contains(_dir.string()));
+    }
+    {
+        // Nor does it move a damaged file aside: the folder is the first game's to change.
+        const std::string saved = ReadText(Preferences::FilePath());
+        WriteText(Preferences::FilePath(), "not a preferences file\n");
+        LogCapture cap;
+        Preferences::Load();
+        EXPECT_EQ(Preferences::GetInt("LevelProgress", -1), -1);
+        EXPECT_TRUE(cap.Contains("damaged"));
+        EXPECT_EQ(DirEntries(_dir), std::vector<std::string>{"prefs.txt"});
+        WriteText(Preferences::FilePath(), saved);
+    }
+    const char go = 'g';
+    ASSERT_EQ(::write(toFirst[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {toFirst[0], toFirst[1], toSecond[0], toSecond[1]}) ::close(fd);
+
+    // Still not once the first has gone: it may have saved progress this one never saw.
+    Preferences::SetInt("LevelProgress", 9);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_NE(ReadText(Preferences::FilePath()).find("i LevelProgress 4\n"), std::string::npos);
+    // The next start has the folder to itself.
+    Preferences::Reset();
+    EXPECT_EQ(Preferences::GetInt("LevelProgress"), 4);
+    Preferences::SetInt("LevelProgress", 5);
+    EXPECT_TRUE(Preferences::Save());
+}
+
+// Runs `body` in a child process as a user that file permissions apply to (tests may run as
+// root, which reads and writes anything); the child's exit code is its number of failures.
+void AsPlainUser(const std::function<int()>& body) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+            ::_exit(body());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PreferencesTest, AFolderThatCannotBeWrittenOrReadMeansNoSavingSaidOnce) {
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        int value;             // what the game reads
+        const char* message;   // a fragment of the one line it says
+    };
+    const Case cases[] = {
+        {"read-only", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec,
+         1, "read-only"},
+        {"unreadable", fs::perms::none, 7, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::Reset();
+        Preferences::SetInt("a", 1);
+        SaveAndForget();
+        // The way down to the folder stays open to the plain user.
+        for (const fs::path& dir : {_root, _root / "data"})
+            fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(Preferences::FilePath(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+        const std::string before = ReadText(Preferences::FilePath());
+        fs::permissions(_dir, c.folder);
+        AsPlainUser([&] {
+            LogCapture cap;
+            int failures = 0;
+            failures += Preferences::GetInt("a", 7) != c.value;
+            Preferences::SetInt("a", 2);
+            failures += Preferences::Save();
+            failures += Preferences::Save();
+            failures += cap.Lines().size() != 1 || !cap.Contains(c.message) || !cap.Contains("cannot be saved");
+            for (const LogLine& line : cap.Lines()) std::fprintf(stderr, "%s\n", Log::Format(line).c_str());
+            return failures;
+        });
+        fs::permissions(_dir, fs::perms::owner_all);
+        EXPECT_EQ(ReadText(Preferences::FilePath()), before);
     }
 }
 

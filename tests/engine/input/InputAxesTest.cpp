@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/input/InputDevices.h"
 
 namespace engine {
@@ -10,8 +11,8 @@ namespace {
 
 class InputAxesTest : public ::testing::Test {
 protected:
-    void SetUp() override { InputDevices::Reset(); }
-    void TearDown() override { InputDevices::Reset(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 TEST_F(InputAxesTest, KeysWinOverTheStickWhichHasADeadZone) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -12,14 +13,8 @@ namespace {
 
 class InputDevicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InputDevices::Reset();
-        Time::Reset();
-    }
-    void TearDown() override {
-        InputDevices::Reset();
-        Time::Reset();
-    }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 struct Frame {

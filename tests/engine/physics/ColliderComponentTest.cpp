@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/Collider.h"
+#include <functional>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -93,6 +101,75 @@ TEST_F(ColliderComponentTest, CharacterMoverStandsOnTheFloorAndDynamicBodiesFall
     crate->AddComponent<Rigidbody>();
     Frames(120);
     EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+// A collider the world refuses must not stay behind in the physics system: it used to be
+// registered under the invalid handle and kept in the step order after its object was freed.
+TEST_F(ColliderComponentTest, RefusedCollidersAreNeverRegisteredAndGoCleanly) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(SceneObject&)> make;  // on an inactive object: fields before enabling
+    };
+    const std::vector<Case> cases = {
+        {"zero scale", [](SceneObject& o) {
+             o.GetTransform().SetLocalScale(Vector3(1, 0, 1));
+             return o.AddComponent<BoxCollider>();
+         }},
+        {"box of size 0", [](SceneObject& o) {
+             auto* box = o.AddComponent<BoxCollider>();
+             box->size = Vector3(2, 2, 0);
+             return box;
+         }},
+        {"sphere of radius 0", [](SceneObject& o) {
+             auto* sphere = o.AddComponent<SphereCollider>();
+             sphere->radius = 0;
+             return sphere;
+         }},
+        {"capsule of negative radius", [](SceneObject& o) {
+             auto* capsule = o.AddComponent<CapsuleCollider>();
+             capsule->radius = -1;
+             return capsule;
+         }},
+        {"mesh without triangles", [](SceneObject& o) {
+             auto* mesh = o.AddComponent<MeshCollider>();
+             mesh->vertices = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 0, 1)};
+             return mesh;
+         }},
+        {"character of radius 0", [](SceneObject& o) {
+             auto* mover = o.AddComponent<CharacterMover>();
+             mover->radius = 0;
+             return mover;
+         }},
+    };
+    Floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* o = SceneObject::Create(c.name);
+        o->SetActive(false);
+        Collider* collider = c.make(*o);
+        {
+            LogCapture capture;
+            o->SetActive(true);
+            EXPECT_TRUE(capture.Contains("refused"));
+        }
+        EXPECT_EQ(collider->Id(), INVALID_COLLIDER);
+        EXPECT_EQ(Physics::FromId(INVALID_COLLIDER), nullptr);
+        collider->Refresh();  // still refused: still not registered
+        EXPECT_EQ(Physics::FromId(INVALID_COLLIDER), nullptr);
+        Frames(2);
+        Destroy(o);
+        Frames(3);  // fixed steps walk the registered colliders
+    }
+    // Once the fields make a shape, the collider takes part again.
+    auto* o = SceneObject::Create("Fixed later");
+    o->SetActive(false);
+    auto* sphere = o->AddComponent<SphereCollider>();
+    sphere->radius = 0;
+    o->SetActive(true);
+    sphere->radius = 0.5f;
+    sphere->Refresh();
+    ASSERT_NE(sphere->Id(), INVALID_COLLIDER);
+    EXPECT_EQ(Physics::FromId(sphere->Id()), sphere);
 }
 
 }  // namespace

@@ -243,9 +243,11 @@ TEST(PhysicsBodies, LayerMatrixLetsBodiesPassThrough) {
 }
 
 TEST(PhysicsWorldInput, RejectsDescriptionsThatMakeNoShape) {
+    using Cause = ColliderRefusal::Cause;
     struct Case {
         const char* name;
         ColliderDesc desc;
+        Cause cause;
         const char* message;
     };
     auto mesh = [](std::vector<uint32_t> indices, BodyType type) {
@@ -254,25 +256,62 @@ TEST(PhysicsWorldInput, RejectsDescriptionsThatMakeNoShape) {
         d.bodyType = type;
         return d;
     };
+    auto scaled = [](ColliderDesc d, const PhysVec3& scale) {
+        d.scale = scale;
+        return d;
+    };
     ColliderDesc badLayer = Box(ORIGIN, {1, 1, 1});
     badLayer.layer = 32;
-    ColliderDesc flat = Box(ORIGIN, {1, 0, 1});
-    ColliderDesc nanPose = Box({NAN, 0, 0}, {1, 1, 1});
     const Case cases[] = {
-        {"layer", badLayer, "outside 0..31"},
-        {"flat box", flat, "half extents"},
-        {"nan pose", nanPose, "not finite"},
-        {"index past vertices", mesh({0, 1, 3}, BodyType::Static), "past its 3 vertices"},
-        {"partial triangle", mesh({0, 1}, BodyType::Static), "three indices"},
-        {"dynamic mesh", mesh({0, 1, 2}, BodyType::Dynamic), "cannot be a dynamic body"},
+        {"layer", badLayer, Cause::Layer, "outside 0..31"},
+        {"flat box", Box(ORIGIN, {1, 0, 1}), Cause::Shape, "size above zero"},
+        {"nan pose", Box({NAN, 0, 0}, {1, 1, 1}), Cause::Pose, "not finite"},
+        {"zero scale", scaled(Box(ORIGIN, {1, 1, 1}), {1, 0, 1}), Cause::Scale, "scale"},
+        {"infinite scale", scaled(Sphere(ORIGIN, 1), {INFINITY, 1, 1}), Cause::Scale, "scale"},
+        {"zero sphere", Sphere(ORIGIN, 0), Cause::Shape, "radius above zero"},
+        {"negative capsule", [] {
+             ColliderDesc d;
+             d.shape = ShapeDesc::Capsule(-0.5f, 2);
+             return d;
+         }(),
+         Cause::Shape, "radius above zero"},
+        {"index past vertices", mesh({0, 1, 3}, BodyType::Static), Cause::Shape, "past its 3 vertices"},
+        {"partial triangle", mesh({0, 1}, BodyType::Static), Cause::Shape, "three indices"},
+        {"no triangles", mesh({}, BodyType::Static), Cause::Shape, "at least one triangle"},
+        {"dynamic mesh", mesh({0, 1, 2}, BodyType::Dynamic), Cause::Body, "cannot be a dynamic body"},
     };
     PhysicsWorld world;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The check that content runs before anything is built says the same as the world.
+        const std::optional<ColliderRefusal> refusal = PhysicsWorld::CheckCollider(c.desc);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->cause, c.cause);
         LogCapture capture;
-        EXPECT_EQ(world.AddCollider(c.desc), INVALID_COLLIDER) << c.name;
-        EXPECT_TRUE(capture.Contains(c.message)) << c.name;
+        EXPECT_EQ(world.AddCollider(c.desc), INVALID_COLLIDER);
+        EXPECT_TRUE(capture.Contains(c.message)) << refusal->reason;
+        EXPECT_TRUE(capture.Contains(refusal->reason));
     }
     EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_FALSE(PhysicsWorld::CheckCollider(Box(ORIGIN, {1, 1, 1})).has_value());
+    EXPECT_FALSE(PhysicsWorld::CheckCollider(mesh({0, 1, 2}, BodyType::Static)).has_value());
+}
+
+TEST(PhysicsWorldInput, RejectsCharactersWithoutARadius) {
+    for (float radius : {0.0f, -0.4f, NAN}) {
+        SCOPED_TRACE(radius);
+        CharacterDesc d;
+        d.radius = radius;
+        const std::optional<ColliderRefusal> refusal = PhysicsWorld::CheckCharacter(d);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->cause, ColliderRefusal::Cause::Shape);
+        PhysicsWorld world;
+        LogCapture capture;
+        EXPECT_EQ(world.AddCharacter(d), INVALID_COLLIDER);
+        EXPECT_TRUE(capture.Contains(refusal->reason));
+        EXPECT_EQ(world.ColliderCount(), 0u);
+    }
+    EXPECT_FALSE(PhysicsWorld::CheckCharacter(CharacterDesc{}).has_value());
 }
 
 TEST(PhysicsWorldInput, StaleHandlesStayDead) {

@@ -11,10 +11,8 @@ class RenderPipelineTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RenderPipeline::Reset();
     }
     void TearDown() override {
-        RenderPipeline::Reset();
         EngineTest::TearDown();
     }
     testsupport::TempContent content_;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "engine/content/Template.h"
 #include "support/EngineFixture.h"
@@ -84,10 +83,8 @@ TEST_F(ScenesTest, BackgroundLoadHoldsTheSwitchAtNinetyPercent) {
     ASSERT_TRUE(Scenes::LoadNow(0, error)) << error;
     auto op = Scenes::LoadAsync(1);
     op->SetAllowSceneActivation(false);
-    for (int i = 0; i < 2000 && op->Progress() < 0.9f; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(op->WaitUntilPrepared(std::chrono::seconds(10)));
+    Frames(1);
     EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
     Frames(10);
     EXPECT_FALSE(op->IsDone());

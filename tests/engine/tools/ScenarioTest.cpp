@@ -138,6 +138,8 @@ TEST(ScenarioParse, MalformedFilesNameLineAndColumn) {
         {"{\"steps\": [{\"expect\": {\"field\": {\"object\": \"A\", \"component\": \"B\"}}}]}", "missing \"field\""},
         {"{\"steps\": [{\"click\": 3}]}", "expected a string, found number"},
         {"{\"steps\": [{\"stick\": {\"pad\": 1, \"axis\": \"LeftX\", \"value\": 2}}]}", "read -1..1"},
+        {"{\"steps\": [{\"pointer\": {\"x\": 1}}]}", "step 1 (pointer): missing \"y\""},
+        {"{\"steps\": [{\"wheel\": \"up\"}]}", "step 1 (wheel): expected a number"},
         {"{\"start\": {\"levle\": 1}, \"steps\": []}", "test.json:1:21: start: unknown key \"levle\""},
         {"{\"start\": {\"preferences\": {\"A\": 1}, \"damagedPreferences\": true}, \"steps\": []}", "cannot both be given"},
         {"{\"start\": {\"preferences\": {\"A\": [1]}}, \"steps\": []}", "start.preferences.A: expected a number or a text"},

@@ -5,8 +5,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "game/GameFixture.h"
-#include "game/core/EndScreens.h"
-#include "game/gameplay/LevelExits.h"
+#include "game/core/CreditsRoll.h"
+#include "game/core/VictorySceneCreditsRoll.h"
+#include "game/core/ShowDeathScreen.h"
 #include "game/settings/SoundManager.h"
 #include "packages/character/CharacterHealth.h"
 
@@ -28,7 +29,7 @@ protected:
     static void Press(const std::string& button) { Find("UI/" + button)->GetComponent<engine::Button>()->Press(); }
     static float InGameVolume() {
         float dB = 0;
-        SoundManager::Instance()->_masterMixer->GetFloat("InGameMasterVolume", dB);
+        SoundManager::Instance()->MasterMixer()->GetFloat("InGameMasterVolume", dB);
         return dB;
     }
     // Plays level `level` (0-based) from the main menu.
@@ -80,8 +81,7 @@ TEST_F(EndScreensTest, ThePlayersDeathShowsTheLoseScreenWhoseButtonsRestartOrLea
         {"type": "CharacterHealth"}, {"type": "CharacterLocomotion"}, {"type": "DieAbility"}, {"type": "ShowDeathScreen"}]}]})");
     Build();
     for (const char* button : {"Lose/Restart", "Lose/MainMenu"}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start("Level1");
         Find("Player")->GetComponent<ShowDeathScreen>()->OnAbilityActivated(nullptr, true);  // no ability: nothing
         EXPECT_EQ(Shown(), std::vector<std::string>{"Hud"});
@@ -120,11 +120,12 @@ TEST_F(EndScreensTest, TheCreditsRollFromTheTopEachTimeAndEndInTheMainMenu) {
     Panels().ShowPanel(Panels::MainMenu);
     Panels().ShowPanel(Panels::Credits);
     EXPECT_FLOAT_EQ(roll->anchoredPosition.y, 100.0f);
-    EXPECT_FLOAT_EQ(credit->t, 0.0f);
-    EXPECT_EQ(credit->_rollState, CreditsRoll::RollState::CreditsRolling);
+    EXPECT_EQ(credit->State(), CreditsRoll::RollState::CreditsRolling);
+    Frame();  // the ease-in starts over too: the first frame moves by speed x dt x dt
+    EXPECT_NEAR(roll->anchoredPosition.y, 100.0f - 1000.0f / 3600.0f, 1e-3f);
 
     ASSERT_TRUE(RunUntil([] { return Shown() == std::vector<std::string>{"Menu"}; }, 5.0));
-    EXPECT_EQ(credit->_rollState, CreditsRoll::RollState::BackToMainMenu);
+    EXPECT_EQ(credit->State(), CreditsRoll::RollState::BackToMainMenu);
     EXPECT_LT(Find("UI/Credits/Roll/End")->GetComponent<engine::RectLayout>()->ScreenRect().Top(), 0.0f);
 }
 

@@ -24,8 +24,7 @@ class GameManagerTest : public gametest::GameTest {
 protected:
     // A fresh run in `scene`, with or without stored progress.
     void Run(const std::string& scene, std::optional<int> stored) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         engine::Preferences::DeleteAll();
         if (stored) engine::Preferences::SetInt(GameManager::LEVEL_PROGRESS_SAVE_TAG, *stored);
         Start(scene);
@@ -121,7 +120,7 @@ TEST_F(GameManagerTest, ContinueGoesStraightToTheSavedLevelAndAfterTheUnlockKeyT
     for (const Case& c : cases) {
         Run("MainMenu", c.stored);
         if (c.unlock) {
-            Gm()._debugBuild = true;
+            gametest::SetField(Gm(), "_debugBuild", "true");
             PressKey(engine::Key::F7);
         }
         Gm().ContinueGame();
@@ -136,7 +135,7 @@ TEST_F(GameManagerTest, DebugModeCountsEveryLevelAsReachedAndTheKeysNeedIt) {
     Run("MainMenu", std::nullopt);
     PressKey(engine::Key::F7);  // not in debug mode: nothing
     EXPECT_EQ(Gm().CurrentSavedLevel(), 0);
-    Gm()._debugBuild = true;
+    gametest::SetField(Gm(), "_debugBuild", "true");
     EXPECT_EQ(Gm().CurrentSavedLevel(), 2);
     EXPECT_FALSE(engine::Preferences::HasKey(GameManager::LEVEL_PROGRESS_SAVE_TAG));
 }
@@ -155,7 +154,7 @@ TEST_F(GameManagerTest, F6HidesAndShowsEveryActiveCanvas) {
     EXPECT_FLOAT_EQ(alpha("Plain"), -1.0f);
     EXPECT_FLOAT_EQ(alpha("Half"), 0.5f);
 
-    Gm()._debugBuild = true;
+    gametest::SetField(Gm(), "_debugBuild", "true");
     PressKey(engine::Key::F6);
     EXPECT_FLOAT_EQ(alpha("Plain"), 0.0f);
     EXPECT_FLOAT_EQ(alpha("Half"), 1.0f);
@@ -179,6 +178,16 @@ TEST_F(GameManagerTest, CuringEveryEnemyCompletesTheLevelOncePerLevelAcrossScene
         EXPECT_EQ(Gm().CurrentSavedLevel(), played + 1);
     }
     EXPECT_EQ(QuestManager::Instance()->OnAllCuredEvent().ListenerCount(), 1u);
+}
+
+// The armour showcase shares the name of the model it shows through the game manager's class.
+TEST_F(GameManagerTest, TheArmourNameStartsAsArmor6AndOutlivesTheManager) {
+    EXPECT_EQ(GameManager::GetCurrent(), "Armor6");
+    Start("MainMenu");
+    GameManager::SetCurrent("Armor2");
+    engine::World::Reset();
+    EXPECT_EQ(GameManager::GetCurrent(), "Armor2");
+    GameManager::SetCurrent("Armor6");
 }
 
 }  // namespace

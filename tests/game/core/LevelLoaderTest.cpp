@@ -72,8 +72,7 @@ TEST_F(LevelLoaderTest, NextAndPreviousWrapAroundTheBuildList) {
     const Case cases[] = {{"OmbrikSplash", true, "Logo"}, {"Logo", false, "OmbrikSplash"}, {"Level1", true, "Level2"}, {"Level1", false, "HUB"}};
     Build();
     for (const Case& c : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start(c.from);
         c.next ? Loader().LoadNextLevel() : Loader().LoadPrevLevel();
         EXPECT_TRUE(RunUntilScene(c.to)) << c.from << (c.next ? " next" : " prev");
@@ -95,46 +94,41 @@ TEST_F(LevelLoaderTest, TheBarNeverDropsForProgressButTheCreepCanStepItBack) {
     engine::SceneObject* root = engine::Instantiate(*engine::Template::FromText(gametest::LOADING_PANEL, "panel"));
     LoadingPanel* panel = root->GetComponentInChildren<LoadingPanel>(true);
     panel->Show();
+    // Runs frames until the bar moves by itself; the seconds that took.
     auto creepStep = [&] {
-        panel->_randomTimer = panel->_randomTime;
-        Frame();
+        const float before = panel->BarValue();
+        int frames = 0;
+        while (panel->BarValue() == before && frames < 3 * 60) {
+            Frame();
+            ++frames;
+        }
+        return frames / 60.0;
     };
-    panel->time = 0.02f;
-    creepStep();
-    EXPECT_FLOAT_EQ(panel->BarValue(), 0.03f);
-    EXPECT_FLOAT_EQ(panel->_randomTimer, 0.0f);
-    EXPECT_GE(panel->_randomTime, 0.5f);
-    EXPECT_LE(panel->_randomTime, 2.0f);
+    EXPECT_NEAR(creepStep(), 0.5, 0.05);  // the first step comes after the initial half second
+    EXPECT_FLOAT_EQ(panel->BarValue(), 0.01f);
+    for (int i = 0; i < 5; ++i) {
+        const double wait = creepStep();
+        EXPECT_GE(wait, 0.5);
+        EXPECT_LE(wait, 2.0 + 0.05);
+    }
+    EXPECT_FLOAT_EQ(panel->BarValue(), 0.06f);
 
     panel->UpdateProgress(0.6f);
     panel->UpdateProgress(0.4f);
     EXPECT_FLOAT_EQ(panel->BarValue(), 0.6f);
     creepStep();
-    EXPECT_FLOAT_EQ(panel->BarValue(), 0.04f);
+    EXPECT_FLOAT_EQ(panel->BarValue(), 0.07f);
     panel->UpdateProgress(0.7f);
     EXPECT_FLOAT_EQ(panel->BarValue(), 0.7f);
 
     panel->FinishLoading();
-    creepStep();
+    Seconds(2.5);  // no creep once loaded
     EXPECT_FLOAT_EQ(panel->BarValue(), 1.0f);
     panel->Hide();
     panel->Show();  // the next load creeps from 0 again
     EXPECT_FLOAT_EQ(panel->BarValue(), 0.0f);
     creepStep();
     EXPECT_FLOAT_EQ(panel->BarValue(), 0.01f);
-}
-
-TEST_F(LevelLoaderTest, TheDigitKeysStepScenesOnlyInDebugMode) {
-    Start("Level1");
-    PressKey(engine::Key::Alpha1);
-    PressKey(engine::Key::Alpha2);
-    EXPECT_FALSE(Loader().IsLoading());
-
-    Gm()._debugBuild = true;
-    PressKey(engine::Key::Alpha1);
-    EXPECT_TRUE(RunUntilScene("Level2"));
-    PressKey(engine::Key::Alpha2);
-    EXPECT_TRUE(RunUntilScene("Level1"));
 }
 
 TEST_F(LevelLoaderTest, ATargetOutsideTheBuildListEndsTheLoadInTheTransitionScene) {

@@ -31,8 +31,7 @@ TEST_F(ManagersLoaderTest, ARunStartedInAnySceneGetsTheManagers) {
                           {"TransitionScene", true}, {"HQ", true},  {"HUB", true},           {"Level2", true}};
     Build();
     for (const Case& c : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start(c.scene);
         GameManager* gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr) << c.scene;
@@ -97,8 +96,8 @@ TEST_F(ManagersLoaderTest, WakeAppliesTheStartUpSettingsAndAnswersLowMemory) {
     engine::Textures::SetGlobalMipmapLimit(0);
     Start("Level1");
     EXPECT_EQ(engine::Textures::GlobalMipmapLimit(), 1);
-    EXPECT_EQ(engine::RenderPipeline::Active(), Gm()._mobileLowRenderAsset);
-    ASSERT_TRUE(Gm()._mobileLowRenderAsset);
+    EXPECT_EQ(engine::RenderPipeline::Active(), Gm().MobileLowRenderAsset());
+    ASSERT_TRUE(Gm().MobileLowRenderAsset());
 
     // An asset nothing holds any more goes when memory runs low.
     content_.Write("templates/Loose.json", R"({"root": {"name": "Loose"}})");

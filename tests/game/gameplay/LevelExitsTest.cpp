@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameFixture.h"
-#include "game/gameplay/LevelExits.h"
+#include "game/gameplay/LevelEndVolume.h"
+#include "game/gameplay/LevelPortal.h"
+#include "game/gameplay/PortalsManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "packages/character/CharacterHealth.h"
 
@@ -62,8 +65,7 @@ TEST_F(LevelExitsTest, OnlyTheFirstPortalOfTheCurrentLevelOpensAndInactivePortal
         int open;  // -1: none
     };
     for (const Case c : {Case{0, 0}, Case{2, 2}, Case{3, 3}, Case{5, -1}}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         EnterWithLevel("HUB", c.current);
         for (int i = 0; i < 5; ++i) {
             engine::SceneObject* portal = Find("Portals/P" + std::to_string(i));
@@ -105,8 +107,7 @@ TEST_F(LevelExitsTest, EndVolumesGoToTheHubFromTheHeadquartersAndCompleteLevelsE
     for (const char* scene : {"HQ", "Level1", "Level3"}) Scene(scene, level);
     Build();
     for (const char* scene : {"HQ", "Level1", "Level3"}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         EnterWithLevel(scene, scene == std::string("Level3") ? 2 : 0);
         ASSERT_NE(Find("End/Placeholder"), nullptr) << scene << Errors();
         EXPECT_FALSE(Find("End/Placeholder")->GetComponent<engine::MeshRenderer>()->Enabled()) << scene;

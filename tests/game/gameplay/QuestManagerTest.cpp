@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
+#include "game/gameplay/PlayerCharacter.h"
 #include "game/gameplay/QuestManager.h"
+#include "game/gameplay/Robot.h"
 #include "packages/character/CharacterHealth.h"
 
 using namespace game;
@@ -104,8 +106,7 @@ TEST_F(QuestManagerTest, CountingTheSameSceneAgainCountsEachDeathOnce) {
 
 TEST_F(QuestManagerTest, MarkersShowForTheLiveRobotsOnceFourOrFewerAreLeft) {
     for (int robots : {10, 3}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         built_ = false;
         Scene("Level1", Level(robots));
         Start("Level1");

@@ -3,6 +3,7 @@
 #include "engine/input/Cursor.h"
 #include "game/GameFixture.h"
 #include "game/input/InputManager.h"
+#include "packages/character/LookSettings.h"
 #include "packages/inputmap/InputMappingManager.h"
 
 using namespace game;
@@ -60,9 +61,7 @@ TEST_F(InputManagerTest, AtStartUpTheLastJoystickNameDecidesWithTheBoxRule) {
                           {{}, Module::Keyboard, Kind::PS4Controller}};  // no pad: the kind stays as it was
     Build();
     for (const Case& c : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
-        engine::InputDevices::Reset();
+        Restart();
         for (size_t i = 0; i < c.pads.size(); ++i) engine::InputDevices::ConnectJoystick(static_cast<int>(i + 1), c.pads[i], engine::JoystickKind::Unknown);
         Start("Level1");
         const std::string pads = c.pads.empty() ? "no pad" : c.pads.back();
@@ -114,10 +113,7 @@ TEST_F(InputManagerTest, ChangesRaiseControllerChangedAndOnlyThoseToOrFromAPadTh
 
 TEST_F(InputManagerTest, TheCursorShowsForKeyboardAndMouseInMenusAndOnlyWhenAskedDuringPlay) {
     for (const char* scene : {"MainMenu", "Level1"}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
+        Restart();
         engine::InputDevices::ConnectJoystick(1, "Pad", engine::JoystickKind::Generic);
         Start(scene);
         EXPECT_FALSE(engine::Cursor::Visible()) << scene;
@@ -144,10 +140,7 @@ TEST_F(InputManagerTest, AForcedInputTypeIsReportedAndStopsDetection) {
     const Case cases[] = {{"Xbox", false, Module::Controller, Kind::XB1Controller}, {"PS4", false, Module::Controller, Kind::PS4Controller},
                           {"Keyboard", true, Module::Keyboard, Kind::PS4Controller}};
     for (const Case& c : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
+        Restart();
         built_ = false;
         Force(c.force);
         if (c.padAtStart) engine::InputDevices::ConnectJoystick(1, "Generic Pad", engine::JoystickKind::Unknown);
@@ -208,6 +201,16 @@ TEST_F(InputManagerTest, CameraSensitivityIsClampedAndTheInvertFlagsAreKept) {
     Im().SetInvertY(false);
     EXPECT_TRUE(Im().InvertX());
     EXPECT_FALSE(Im().InvertY());
+
+    // They are the settings the camera and the touch look pad turn by, and only while the input
+    // manager lives.
+    const character::LookSettings look = character::LookSettings::Current();
+    EXPECT_TRUE(look.invertX);
+    EXPECT_FALSE(look.invertY);
+    EXPECT_FLOAT_EQ(look.sensitivity, 1.2f);
+    engine::World::Reset();
+    EXPECT_FLOAT_EQ(character::LookSettings::Current().sensitivity, 1.0f);
+    EXPECT_FALSE(character::LookSettings::Current().invertX);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/localization/LocalizedInput.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 #include "support/EngineFixture.h"
 
 namespace {

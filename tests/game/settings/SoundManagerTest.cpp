@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Template.h"
-#include "game/registry.h"
+#include "game/GameTypes.h"
 #include "game/settings/SoundManager.h"
 #include "support/EngineFixture.h"
 
@@ -26,15 +26,15 @@ protected:
         content_.Write("scenes/Other.json", R"({"objects": [{"name": "Music", "components": [{"type": "MusicLoader", "_levelMusic": "sounds/b.wav"}]}]})");
         std::string error;
         ASSERT_TRUE(engine::Scenes::LoadBuildList(error)) << error;
-        auto* o = engine::SceneObject::Create("Sound");
+        auto manager = engine::Template::FromText(R"({"root": {"name": "Sound", "components": [{"type": "SoundManager",
+            "_masterMixer": "audio/Main.mixer.json", "_hoverButtonSound": "sounds/a.wav", "_buttonTickSound": "sounds/b.wav"}]}})",
+                                                  "sound");
+        engine::SceneObject* o = engine::Instantiate(*manager);
         engine::KeepAcrossLoads(o);
-        auto sm = std::make_unique<SoundManager>();
-        sm->_masterMixer = engine::Assets::Load<engine::AudioMixerAsset>("audio/Main.mixer.json", error);
-        ASSERT_TRUE(sm->_masterMixer) << error;
-        sound_ = static_cast<SoundManager*>(o->AddComponent(std::move(sm)));
+        sound_ = o->GetComponent<SoundManager>();
+        ASSERT_TRUE(sound_->MasterMixer());
     }
     void TearDown() override {
-        engine::AudioSystem::Get().SetMixer(nullptr);
         EngineTest::TearDown();
     }
     void WriteTone(const std::string& path) {
@@ -45,7 +45,7 @@ protected:
     }
     float Param(const char* name) {
         float dB = 0;
-        EXPECT_TRUE(sound_->_masterMixer->GetFloat(name, dB));
+        EXPECT_TRUE(sound_->MasterMixer()->GetFloat(name, dB));
         return dB;
     }
     void LoadScene(const char* name) {
@@ -99,12 +99,23 @@ TEST_F(SoundManagerTest, OneShotsCycleThroughFiveSourcesAndDefaultToTheEffectsGr
     EXPECT_EQ(sound_->CurrentAudioSourceIndex(), 1);
     EXPECT_EQ(sound_->PoolSource(0)->outputGroup, "Sfx");
     EXPECT_LT(sound_->PoolSource(0)->PlaybackTime(), sound_->PoolSource(1)->PlaybackTime() + 1e-6f);
-    sound_->_hoverButtonSound = clip;
     sound_->PlayHoverSfx();
     EXPECT_EQ(sound_->PoolSource(1)->outputGroup, "UI");
+    EXPECT_EQ(sound_->PoolSource(1)->clip, clip);
+    sound_->PlayButtonTickSfx();
+    EXPECT_EQ(sound_->PoolSource(2)->outputGroup, "UI");
+    EXPECT_NE(sound_->PoolSource(2)->clip, clip);
     sound_->PlayAudioClip(clip, engine::Vector3(1, 2, 3), true);
-    EXPECT_FLOAT_EQ(sound_->PoolSource(2)->spatialBlend, 1.0f);
+
+    EXPECT_FLOAT_EQ(sound_->PoolSource(3)->spatialBlend, 1.0f);
     EXPECT_TRUE(engine::Approximately(sound_->GetTransform().Position(), engine::Vector3(1, 2, 3)));
+}
+
+// The subtitles switch is held in memory only: off at every start until the options turn it on.
+TEST_F(SoundManagerTest, SubtitlesAreOffUntilTurnedOn) {
+    EXPECT_FALSE(sound_->SubtitlesEnabled());
+    sound_->SetSubtitles(true);
+    EXPECT_TRUE(sound_->SubtitlesEnabled());
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "engine/content/EngineTypes.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputDevices.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "packages/PackageTypes.h"
 #include "packages/character/CharacterHealth.h"
+#include "packages/character/CharacterInput.h"
 #include "packages/character/CharacterLocomotion.h"
+#include "packages/character/LookSettings.h"
 #include "support/EngineFixture.h"
 
 namespace character::testing {
@@ -22,13 +25,11 @@ protected:
         EngineTest::SetUp();
         engine::RegisterEngineTypes();
         packages::RegisterPackageTypes();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::InputDevices::Reset();
-        engine::Cursor::Reset();
+        LookSettings::SetSource({});
+        CharacterInput::SetCursorHandler({});
     }
 
     void Step(int frames = 1) {

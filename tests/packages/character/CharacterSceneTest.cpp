@@ -16,6 +16,7 @@
 #include "packages/character/CharacterEvents.h"
 #include "packages/character/DieAbility.h"
 #include "packages/character/HitscanWeapon.h"
+#include "packages/character/LookSettings.h"
 #include "packages/character/ThirdPersonCamera.h"
 #include "tests/packages/character/CharacterFixture.h"
 
@@ -150,13 +151,13 @@ TEST_F(CharacterSceneTest, PlayerWalksCameraFollowsAndAShotCuresARobotOnce) {
     }
     const float turned = MathUtil::DeltaAngle(yaw0, rig->yaw);
     EXPECT_GT(turned, 1.0f);
-    rig->SetInvert(true, false);
+    LookSettings::SetSource([] { return LookSettings{true, false, 1.0f}; });
     for (int i = 0; i < 10; ++i) {
         InputDevices::QueueMouseMotion(20, 0);
         Step(1);
     }
     EXPECT_LT(MathUtil::DeltaAngle(yaw0, rig->yaw), turned);
-    rig->SetInvert(false, false);
+    LookSettings::SetSource({});
     Step(30);
 
     // Hold the trigger for a second: four shots; the second one kills, the rest hit a dead robot.

@@ -6,6 +6,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
+#include "engine/physics/SphereCollider.h"
 #include "packages/character/HitscanWeapon.h"
 #include "packages/character/MuzzleFlash.h"
 #include "packages/character/ObjectPool.h"

@@ -4,7 +4,10 @@
 
 #include "engine/animation/Animator.h"
 #include "packages/character/AnimationParameters.h"
+#include "packages/character/CharacterInput.h"
+#include "packages/character/LookSettings.h"
 #include "packages/character/ThirdPersonCamera.h"
+#include "packages/inputmap/InputMappingManager.h"
 #include "tests/packages/character/CharacterFixture.h"
 
 using namespace engine;
@@ -139,6 +142,109 @@ TEST_F(LocomotionCameraTest, CameraFollowsBehindAndGivesTheHeading) {
     cam->AddLook(0.0f, 500.0f);
     Step(1);
     EXPECT_EQ(cam->pitch, cam->maxPitch);
+}
+
+TEST_F(LocomotionCameraTest, TheLookSettingsSourceScalesAndInvertsTheMouseLook) {
+    ASSERT_TRUE(inputmap::InputMappingManager::Map().LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json").Clean());
+    player->AddComponent<CharacterInput>();
+    Cursor::SetLockMode(CursorLockMode::Locked);  // the mouse looks only then
+    ThirdPersonCamera* cam = Camera();
+    Step(1);
+    // The camera's turn for the same mouse motion: yaw and pitch, once the smoothing has settled.
+    auto turn = [&](LookSettings settings) {
+        LookSettings::SetSource([settings] { return settings; });
+        cam->yaw = 0.0f;
+        cam->pitch = 0.0f;
+        cam->Snap();
+        for (int i = 0; i < 5; ++i) {
+            InputDevices::QueueMouseMotion(20, 10);
+            Step(1);
+        }
+        Step(30);
+        return Vector2(MathUtil::DeltaAngle(0.0f, cam->yaw), -cam->pitch);
+    };
+    const Vector2 plain = turn({});
+    ASSERT_GT(plain.x, 5.0f);
+    ASSERT_GT(plain.y, 2.0f);
+    struct Case {
+        LookSettings settings;
+        Vector2 factor;
+    };
+    const Case cases[] = {{{false, false, 0.5f}, {0.5f, 0.5f}},
+                          {{false, false, 1.5f}, {1.5f, 1.5f}},
+                          {{true, false, 1.0f}, {-1.0f, 1.0f}},
+                          {{false, true, 0.5f}, {0.5f, -0.5f}},
+                          {{false, false, -2.0f}, {0.0f, 0.0f}},
+                          {{false, false, NAN}, {1.0f, 1.0f}}};
+    for (const Case& c : cases) {
+        const Vector2 turned = turn(c.settings);
+        EXPECT_NEAR(turned.x, plain.x * c.factor.x, 0.01f) << c.settings.sensitivity;
+        EXPECT_NEAR(turned.y, plain.y * c.factor.y, 0.01f) << c.settings.sensitivity;
+    }
+    LookSettings::SetSource({});
+    EXPECT_NEAR(turn({}).x, plain.x, 0.01f);
+}
+
+// A free cursor points at menus and buttons: moving it there must not turn the camera, not even
+// in the frame whose click locks it for play. The right stick turns it either way.
+TEST_F(LocomotionCameraTest, TheMouseTurnsTheCameraOnlyOnceTheCursorIsLockedAndTheStickAlways) {
+    ASSERT_TRUE(inputmap::InputMappingManager::Map().LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json").Clean());
+    InputDevices::ConnectJoystick(1, "Pad", JoystickKind::XboxOne);
+    player->AddComponent<CharacterInput>();
+    ThirdPersonCamera* cam = Camera();
+    cam->smoothingTime = 0.0f;
+    Step(1);
+    struct Case {
+        const char* what;
+        CursorLockMode before;  // for the frame before
+        CursorLockMode during;  // set while the frame's input is handled
+        bool stick;             // the right stick rather than the mouse
+        bool turns;
+    };
+    const Case cases[] = {{"mouse, locked", CursorLockMode::Locked, CursorLockMode::Locked, false, true},
+                          {"mouse, free", CursorLockMode::None, CursorLockMode::None, false, false},
+                          {"mouse, confined", CursorLockMode::Confined, CursorLockMode::Confined, false, false},
+                          {"mouse, locked by this frame's click", CursorLockMode::None, CursorLockMode::Locked, false, false},
+                          {"stick, free", CursorLockMode::None, CursorLockMode::None, true, true},
+                          {"stick, locked", CursorLockMode::Locked, CursorLockMode::Locked, true, true}};
+    for (const Case& c : cases) {
+        Cursor::SetLockMode(c.before);
+        Step(1);
+        const float yaw0 = cam->yaw;
+        if (c.stick) {
+            InputDevices::SetJoystickAxis(1, GamepadAxis::RightStickX, 1.0f);
+        } else {
+            InputDevices::QueueMouseMove(300, 200);
+            InputDevices::QueueMouseMotion(40, 0);
+        }
+        Cursor::SetLockMode(c.during);
+        Step(1);
+        EXPECT_EQ(std::fabs(MathUtil::DeltaAngle(yaw0, cam->yaw)) > 0.5f, c.turns) << c.what;
+        InputDevices::SetJoystickAxis(1, GamepadAxis::RightStickX, 0.0f);
+        Step(1);
+    }
+}
+
+// The change-view action (V) switches to the alternate distance and back; without one it does
+// nothing.
+TEST_F(LocomotionCameraTest, TheChangeViewActionSwitchesToTheAlternateDistanceAndBack) {
+    ASSERT_TRUE(inputmap::InputMappingManager::Map().LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json").Clean());
+    player->AddComponent<CharacterInput>();
+    ThirdPersonCamera* cam = Camera();
+    auto pressV = [&] {
+        InputDevices::QueueKey(Key::V, true);
+        Step(1);
+        InputDevices::QueueKey(Key::V, false);
+        Step(60);  // the camera eases out to a longer distance
+    };
+    Step(1);
+    pressV();
+    EXPECT_FLOAT_EQ(cam->CurrentDistance(), cam->distance);  // no alternate distance set
+    cam->alternateDistance = 2.5f;
+    for (float expected : {2.5f, 4.0f, 2.5f}) {
+        pressV();
+        EXPECT_NEAR(cam->CurrentDistance(), expected, 1e-3f);
+    }
 }
 
 TEST_F(LocomotionCameraTest, SmoothedFollowCatchesUpAndWallsPullTheCameraIn) {

@@ -80,12 +80,12 @@ TEST_F(TouchControlsTest, LookPadGivesTheDragWithTheLookSettingsAndIsTheOnlyLook
     InputDevices::QueueTouch(3, 800, 300, TouchPhase::Began);
     Step(1);
     EXPECT_TRUE(pad->IsPressed());
-    EXPECT_EQ(input->TouchLook(false, false, 1.0f), Vector2());
+    EXPECT_EQ(input->TouchLook({}), Vector2());
     InputDevices::QueueTouch(3, 810, 305, TouchPhase::Moved);
     InputDevices::QueueMouseMotion(50, 50);  // the mouse does not look while a pad exists
     Step(1);
     EXPECT_TRUE(Approximately(pad->Delta(), Vector2(2.0f, 1.0f)));
-    EXPECT_TRUE(Approximately(input->TouchLook(true, false, 0.5f), Vector2(-1.0f, 0.5f)));
+    EXPECT_TRUE(Approximately(input->TouchLook({true, false, 0.5f}), Vector2(-1.0f, 0.5f)));
     EXPECT_EQ(input->LookRaw(), Vector2());
 
     // No drag this frame: the delta is gone (no damping), but the pad stays pressed.
@@ -98,7 +98,7 @@ TEST_F(TouchControlsTest, LookPadGivesTheDragWithTheLookSettingsAndIsTheOnlyLook
     InputDevices::QueueTouch(4, 800, 50, TouchPhase::Began);
     Step(2);
     EXPECT_FALSE(pad->IsPressed());
-    EXPECT_EQ(input->TouchLook(false, false, 1.0f), Vector2());
+    EXPECT_EQ(input->TouchLook({}), Vector2());
 }
 
 TEST_F(TouchControlsTest, MouseEmulationActsAsAFinger) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputDevices.h"
 #include "packages/inputmap/InputMapManager.h"
@@ -16,15 +17,11 @@ protected:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     void SetUp() override {
-        engine::InputDevices::Reset();
-        engine::Time::Reset();
+        engine::ResetProcessState();
         const LoadReport report = manager.LoadFile(std::string(IB_SOURCE_CONTENT_DIR) + "/input.json");
-        ASSERT_TRUE(report.Clean()) << (report.problems.empty() ? "not loaded" : report.problems.front());
+        ASSERT_TRUE(report.Clean()) << (report.problems.empty() ? "not loaded" : report.problems.front().Describe());
     }
-    void TearDown() override {
-        engine::InputDevices::Reset();
-        engine::Time::Reset();
-    }
+    void TearDown() override { engine::ResetProcessState(); }
 
     void Frame(double seconds = FRAME_SECONDS) {
         engine::Time::BeginFrame(seconds);

@@ -78,6 +78,38 @@ TEST_F(UiInputFeedTest, NewDirectionStepsAtOnceAndRestartsTheDelay) {
     EXPECT_EQ(sink.calls.size(), 1u);
 }
 
+// An options screen may tune the timing; nonsense values are held at 0.01 s, so a held
+// direction steps once a frame at most instead of never or in bursts.
+TEST_F(UiInputFeedTest, RepeatTimingCanBeTunedAndIsHeldAboveZero) {
+    struct Case {
+        float delay;
+        float rate;
+        std::vector<double> steps;  // press at 0.05, release at 0.6
+    };
+    const Case cases[] = {
+        {0.2f, 0.25f, {0.05, 0.25, 0.5}},
+        {0.0f, -1.0f, {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5, 0.55, 0.6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        engine::Time::Reset();
+        RecordingSink recorded;
+        UiInputFeed tuned{player(), &recorded};
+        tuned.SetRepeatDelay(c.delay);
+        tuned.SetRepeatRate(c.rate);
+        InputDevices::QueueKey(Key::DownArrow, true);
+        for (int i = 0; i < 12; ++i) {
+            Frame(0.05);
+            tuned.Update();
+        }
+        InputDevices::QueueKey(Key::DownArrow, false);
+        Frame(0.05);
+        tuned.Update();
+        ASSERT_EQ(recorded.calls.size(), c.steps.size());
+        for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_NEAR(recorded.calls[i].time, c.steps[i], 1e-6) << i;
+    }
+}
+
 TEST_F(UiInputFeedTest, SubmitAndCancelOnPress) {
     InputDevices::QueueKey(Key::Return, true);
     InputDevices::QueueKey(Key::Backspace, true);

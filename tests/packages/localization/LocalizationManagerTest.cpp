@@ -29,7 +29,7 @@ const char* const TERMS =
 class LocalizationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationManager::Reset();
+        engine::ResetProcessState();
         content_.Write("localization/terms.csv", TERMS);
         std::string error;
         ASSERT_TRUE(LocalizationManager::LoadTerms("localization/terms.csv", error)) << error;
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         LocalizationManager::OnLocalizeEvent().RemoveListener(Counter());
-        LocalizationManager::Reset();
+        engine::ResetProcessState();
     }
 
     static int& raised() {

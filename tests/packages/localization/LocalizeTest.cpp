@@ -27,13 +27,8 @@ protected:
         engine::RegisterEngineTypes();
         localization::RegisterLocalizationTypes();
         richtext::RegisterRichTextTypes();
-        LocalizationManager::Reset();
         content_.Write("localization/terms.csv", "Key,English,Arabic\nPlay,Play,العب\nScore,Score 10,النقاط 10\nEnglishOnly,Only here,\nTagged,<b>Play</b> now,<b>العب</b> الآن\n");
         ASSERT_TRUE(LocalizationManager::Initialize());
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        LocalizationManager::Reset();
     }
 
     template <class TextType>

@@ -58,25 +58,30 @@ TEST(TermTable, HeaderOnlyIsAnEmptyTable) {
     EXPECT_EQ(table.LanguageIndex("English"), 0);
 }
 
-TEST(TermTable, BadFilesAreRejectedWithFileAndLine) {
+// Every message points at the cell at fault: file, line and column.
+TEST(TermTable, BadFilesAreRejectedWithTheirPlace) {
     struct Case {
         const char* text;
         const char* expected;  // start of the message
     };
     const Case cases[] = {
-        {"", "terms.csv:1: missing header"},
-        {"\n\n", "terms.csv:1: missing header"},
-        {"Name,English\n", "terms.csv:1: header must start with \"Key\""},
-        {"Key\n", "terms.csv:1: header names no language"},
-        {"Key,English,\n", "terms.csv:1: language name in column 3 is empty"},
-        {"Key,English,English\n", "terms.csv:1: language \"English\" appears twice"},
-        {"Key,English,Arabic\na,A,\n\nb,B\n", "terms.csv:4: row has 2 columns, the header has 3"},
-        {"Key,English,Arabic\na,A,B,C\n", "terms.csv:2: row has 4 columns"},
-        {"Key,English\n,orphan\n", "terms.csv:2: empty key"},
-        {"Key,English\nmenu.play ,Play\n", "terms.csv:2: key \"menu.play \" starts or ends with a space"},
-        {"Key,English\na,1\nb,2\na,3\n", "terms.csv:4: duplicate key \"a\" (first defined on line 2)"},
-        {"Key,English,Arabic\na,\"x\ny\",z\nb,\"open\n", "terms.csv:4: unterminated quoted field"},
-        {"Key,English,Arabic\na,ok,\xE3\xC7\xD1\n", "terms.csv:2: invalid UTF-8 in Arabic"},
+        {"", "terms.csv:1:1: missing header"},
+        {"\n\n", "terms.csv:1:1: missing header"},
+        {"Name,English\n", "terms.csv:1:1: header must start with \"Key\""},
+        {"Key\n", "terms.csv:1:4: header names no language"},
+        {"Key,English,\n", "terms.csv:1:13: language name in column 3 is empty"},
+        {"Key,English,English\n", "terms.csv:1:13: language \"English\" appears twice"},
+        {"Key,English,[English]\n", "terms.csv:1:13: language \"English\" appears twice"},
+        // the missing cell at the end of its row, an extra one where it starts
+        {"Key,English,Arabic\na,A,\n\nb,B\n", "terms.csv:4:4: row has 2 columns, the header has 3"},
+        {"Key,English,Arabic\nplay,العب\n", "terms.csv:2:10: row has 2 columns, the header has 3"},
+        {"Key,English,Arabic\na,A,B,C\n", "terms.csv:2:7: row has 4 columns"},
+        {"Key,English\n,orphan\n", "terms.csv:2:1: empty key"},
+        {"Key,English\nmenu.play ,Play\n", "terms.csv:2:1: key \"menu.play \" starts or ends with a space"},
+        {"Key,English\na,1\nb,2\na,3\n", "terms.csv:4:1: duplicate key \"a\" (first defined on line 2)"},
+        {"Key,English,Arabic\na,\"x\ny\",z\nb,\"open\n", "terms.csv:4:3: unterminated quoted field"},
+        {"Key,English,Arabic\na,ok,\xE3\xC7\xD1\n", "terms.csv:2:6: invalid UTF-8 in Arabic"},
+        {"\xEF\xBB\xBFKey,English\nk,say \"hi\"\n", "terms.csv:2:7: stray quote"},
     };
     for (const Case& c : cases) {
         TermTable table;
@@ -94,19 +99,26 @@ TEST(TermTable, FailedLoadKeepsThePreviousTable) {
     EXPECT_EQ(*table.Translation("menu.play", 0), "Play");
 }
 
-TEST(TermTable, LoadsFromFile) {
+TEST(TermTable, LoadsFromFileAndTheStartUpCheckRefusesABrokenOne) {
     const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "ib_terms_test.csv";
-    {
-        std::ofstream file(path, std::ios::binary);
-        file << TERMS;
-    }
+    std::ofstream(path, std::ios::binary) << TERMS;
     TermTable table;
     std::string error;
-    EXPECT_TRUE(TermTable::LoadFromFile(path.string(), table, error)) << error;
+    EXPECT_TRUE(TermTable::LoadFromFile(path, "localization/terms.csv", table, error)) << error;
     EXPECT_EQ(table.TermCount(), 4u);
+    EXPECT_TRUE(TermTable::CheckFile(path, "localization/terms.csv", error)) << error;
+
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "Key,English,Arabic\nmenu.play,Play\n";
+    EXPECT_FALSE(TermTable::CheckFile(path, "localization/terms.csv", error));
+    EXPECT_EQ(error, "localization/terms.csv:2:15: row has 2 columns, the header has 3 (a cell or a comma missing?)");
     std::filesystem::remove(path);
 
-    EXPECT_FALSE(TermTable::LoadFromFile(path.string(), table, error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_FALSE(TermTable::LoadFromFile(path, "localization/terms.csv", table, error));
+    EXPECT_EQ(error.rfind("localization/terms.csv: cannot open file", 0), 0u) << error;
     EXPECT_EQ(table.TermCount(), 4u);
+}
+
+TEST(TermTable, TheShippedTableLoads) {
+    std::string error;
+    EXPECT_TRUE(TermTable::CheckFile(std::string(IB_SOURCE_CONTENT_DIR) + "/localization/terms.csv", "localization/terms.csv", error)) << error;
 }

@@ -26,8 +26,7 @@ TEST_F(PanelsTest, GameLevelsStartWithTheHudOrTheStoryAndOtherScenesKeepTheirAut
                                                {"TarnSplash", {"Hud", "Menu"}}, {"GameWonScene", {"Hud", "Menu"}}};
     Build();
     for (const auto& [scene, shown] : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start(scene);
         EXPECT_EQ(Shown(), shown) << scene;
     }
@@ -39,7 +38,7 @@ TEST_F(PanelsTest, OnePanelAtATimeByIdentifier) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"Pause"});
     Panels().ShowPanel(Panels::QuestCharacterDialog);  // no panel of this scene carries it
     EXPECT_EQ(Shown(), std::vector<std::string>{});
-    Find("UI/HowToPlay")->GetComponent<Panel>()->_panelName = Panels::Options;
+    gametest::SetField(*Find("UI/HowToPlay")->GetComponent<Panel>(), "_panelName", "\"Options\"");
     Panels().ShowPanel(Panels::Options);  // all panels with the identifier show
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Options", "HowToPlay"}));
     Panels().ShowPanel(Panels::IngameUi);
@@ -51,9 +50,7 @@ TEST_F(PanelsTest, AShownPanelSelectsItsFirstWidgetWithKeyboardOrPadButNotWithTh
     const std::pair<Device, const char*> cases[] = {{Device::Keyboard, "Continue"}, {Device::Pad, "Continue"}, {Device::Mouse, nullptr}};
     Build();
     for (const auto& [device, selected] : cases) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
-        engine::InputDevices::Reset();
+        Restart();
         if (device == Device::Pad) engine::InputDevices::ConnectJoystick(1, "Pad", engine::JoystickKind::Generic);
         Start("Level1");
         if (device == Device::Keyboard) UseKeyboard();

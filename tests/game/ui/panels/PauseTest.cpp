@@ -7,6 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/input/InputManager.h"
 #include "game/settings/SoundManager.h"
+#include "game/ui/panels/PauseGameButton.h"
 #include "game/ui/panels/PauseMenuHandler.h"
 
 using namespace game;
@@ -20,7 +21,7 @@ protected:
     static void Press(const std::string& button) { Find("UI/" + button)->GetComponent<engine::Button>()->Press(); }
     static float InGameVolume() {
         float dB = 0;
-        SoundManager::Instance()->_masterMixer->GetFloat("InGameMasterVolume", dB);
+        SoundManager::Instance()->MasterMixer()->GetFloat("InGameMasterVolume", dB);
         return dB;
     }
     static void ExpectPaused(bool paused, const std::string& when) {
@@ -50,10 +51,7 @@ TEST_F(PauseTest, PauseFreezesMutesAndShowsThePausePanelAndCancelUndoesIt) {
             ui.insert(ui.find(R"({"name": "Options", "active": false)"), block);
         }
         content_.Write("templates/GameUI.json", ui);
-        engine::Assets::Clear();
-        engine::World::Reset();
-        engine::Scenes::Reset();
-        engine::InputDevices::Reset();
+        Restart();
         engine::InputDevices::ConnectJoystick(1, "Pad", engine::JoystickKind::Generic);
         Start("Level1");
         PlayThroughPauses();
@@ -107,8 +105,7 @@ TEST_F(PauseTest, ThePauseButtonTwicePausesOnceAndOptionsKeepTheGamePaused) {
 TEST_F(PauseTest, ThePausePanelRestartsOrLeavesForTheMainMenuAtNormalSpeedWithSound) {
     Build();
     for (const char* target : {"Level1", "MainMenu"}) {
-        engine::World::Reset();
-        engine::Scenes::Reset();
+        Restart();
         Start("Level1");
         EventManager::Trigger(Events::PauseGame);
         Press(target == std::string("Level1") ? "Pause/Restart" : "Pause/MainMenu");
@@ -142,26 +139,9 @@ TEST_F(PauseTest, TheHudsQuestLineShowsWithAQuestManagerAndPauseEventsNeedAHandl
     EventManager::Trigger(Events::PauseGame);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 
-    engine::World::Reset();
-    engine::Scenes::Reset();
+    Restart();
     Start("Level2");
     EXPECT_FALSE(Find("UI/Hud/Quest")->ActiveSelf());
-}
-
-TEST_F(PauseTest, TheSceneStepKeysLoadInTheBackgroundWithoutTheLoadingPanel) {
-    const std::string stepper = R"({"objects": [{"template": "templates/Bootstrap.json"}, {"name": "Stepper", "components": [{"type": "GoToNextScene"}]}]})";
-    Scene("OmbrikSplash", stepper);
-    Scene("Logo", stepper);
-    Start("OmbrikSplash");
-    std::vector<std::string> seen;
-    engine::Scenes::SceneLoaded().AddListener(engine::Callback<const engine::SceneInfo&>::Keyed(
-        this, [&](const engine::SceneInfo& s) { seen.push_back(s.name); }));
-    PressKey(engine::Key::Alpha1);  // the last build index: on to the first
-    ASSERT_TRUE(RunUntilScene("Logo", 2.0));
-    PressKey(engine::Key::Alpha2);
-    ASSERT_TRUE(RunUntilScene("OmbrikSplash", 2.0));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Logo", "OmbrikSplash"}));
-    EXPECT_EQ(LevelLoader::Instance()->CurrentLoadingPanel(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// Game logic per frame of the showcase scenes, headless: the town (three buildings, triggers,
+// animated props, living lights, asset tags, the walker) and the lit interior with its themes;
+// and a theme switch, which touches every shared surface material at once.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/environment/ThemeManager.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+bool StartIn(const char* scene, benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    game::RegisterTypes();
+    engine::EngineOptions options;
+    options.contentDir = IB_SOURCE_CONTENT_DIR;
+    options.dataDir = "/tmp/ironbloom-bench-data";
+    options.firstScene = scene;
+    options.validateContent = false;
+    options.beforeFirstScene = game::BeforeFirstScene;
+    std::string error;
+    if (!engine::Engine::Start(options, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_ShowcaseFrame(benchmark::State& state, const char* scene) {
+    if (!StartIn(scene, state)) return;
+    engine::HeadlessBackend backend;
+    for (int i = 0; i < 120; ++i) engine::Engine::Frame(backend);  // first frames, growing props settled
+    for (auto _ : state) engine::Engine::Frame(backend);
+    state.counters["objects"] = static_cast<double>(engine::World::Get().ObjectCount());
+    engine::Engine::Shutdown();
+}
+BENCHMARK_CAPTURE(BM_ShowcaseFrame, town, "scene_town")->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ShowcaseFrame, interior, "scene_lightsOn")->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_ThemeSwitch(benchmark::State& state) {
+    if (!StartIn("scene_lightsOn", state)) return;
+    engine::HeadlessBackend backend;
+    engine::Engine::Frame(backend);
+    auto* themes = engine::FindObjectOfType<game::ThemeManager>();
+    if (!themes) {
+        state.SkipWithError("no ThemeManager in scene_lightsOn");
+        engine::Engine::Shutdown();
+        return;
+    }
+    int theme = 0;
+    for (auto _ : state) {
+        themes->setTheme(theme);
+        theme = (theme + 1) % game::ThemeManager::THEME_COUNT;
+    }
+    engine::Engine::Shutdown();
+}
+BENCHMARK(BM_ThemeSwitch)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "platform/sdl/ShadowMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/scene/Transform.h"
+#include "platform/sdl/GpuMeshCache.h"
+#include "platform/sdl/SceneGeometry.h"
+#include "platform/sdl/SceneShaders.h"
+
+namespace platform {
+
+using engine::Matrix4;
+using engine::Vector3;
+
+bool ShadowMap::Init(std::string& error) {
+    if (!_depth.Build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
+    _model = _depth.Uniform("uModel");
+    _viewProj = _depth.Uniform("uViewProj");
+
+    // Linear filtering with a comparison: each tap compares four texels and blends the answers.
+    _texture = CreateClampedTexture(GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, SIZE, SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    _fbo = GlFramebuffer::Create();
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture.Get(), 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        engine::Log::Warning("no shadow map on this GPU: shadows are off", "Renderer");
+        _fbo.Reset();
+    }
+    return true;
+}
+
+engine::Light* ShadowMap::SunOf(const std::vector<engine::Light*>& lights) {
+    engine::Light* sun = nullptr;
+    for (engine::Light* light : lights) {
+        if (light->type != engine::LightType::Directional) continue;
+        if (!sun || (light->shadows && !sun->shadows)) sun = light;
+    }
+    return sun;
+}
+
+void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, const std::vector<SceneDraw>& draws, Matrix4& lightViewProj) {
+    const float distance = std::min(engine::RenderPipeline::Active()->ShadowDistance(), camera.farClipPlane);
+    const float radius = std::max(0.5f, distance * 0.5f);
+    const engine::Transform& eye = camera.GetTransform();
+    const Vector3 dir = sun.GetTransform().Forward().Normalized();
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+    // The map moves over the world in whole texels, so that the edges of shadows hold still
+    // while the camera moves.
+    const Matrix4 axes = Matrix4::LookAt(Vector3{0, 0, 0}, dir, up);
+    Vector3 centre = axes.MultiplyPoint(eye.Position() + eye.Forward() * radius);
+    const float texel = 2.0f * radius / static_cast<float>(SIZE);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    centre = axes.Inverse().MultiplyPoint(centre);
+    const Matrix4 view = Matrix4::LookAt(centre - dir * (radius * 2.0f), centre, up);
+    lightViewProj = Matrix4::Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f) * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
+    glViewport(0, 0, SIZE, SIZE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glCullFace(GL_BACK);
+    _depth.Use();
+    glUniformMatrix4fv(_viewProj, 1, GL_FALSE, lightViewProj.Data());
+    const Frustum frustum(lightViewProj);
+    for (const SceneDraw& d : draws) {
+        if (!d.renderer->castShadows || !frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
+        // A closed mesh's nearest surface always faces the light; thin and open ones cast
+        // from either side.
+        if (d.mesh->closed) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        glUniformMatrix4fv(_model, 1, GL_FALSE, d.model.Data());
+        glBindVertexArray(d.mesh->vao.Get());
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+}  // namespace platform
