@@ -1,10 +1,13 @@
 // ironbloom_soak: loads scene after scene in one headless run of the game, the way a long session
 // does, and watches the resident memory. Every scene of the build list takes its turn, half of
 // the loads as an ordinary switch and half in the background as the level loader does it, and each
-// plays a moment before the next load. The last load is the scene of the first one, so the two
-// measurements compare the same scene.
+// plays a moment before the next load. The turns start at the main menu, where a session always
+// comes back to, and the last load is the main menu again: the two measurements compare the same
+// scene with the same music (the sound manager keeps the last music it was given, by design, so a
+// splash screen before any music would compare a game that has not started yet).
 //
-//   ironbloom_soak [--loads N] [--frames F] [--content DIR] [--data-dir DIR] [--tolerance PERCENT]
+//   ironbloom_soak [--loads N] [--frames F] [--first SCENE] [--content DIR] [--data-dir DIR]
+//                  [--tolerance PERCENT]
 //
 // Prints one line per load and a verdict: resident memory after the last load within the tolerance
 // (default 5 %) of the memory after the first. Exit 0 when it holds, 1 when it does not or a load
@@ -28,7 +31,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scenes.h"
-#include "game/registry.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define IB_SOAK_UNDER_ASAN 1
@@ -43,6 +47,7 @@ namespace {
 struct Options {
     int loads = 100;
     int frames = 30;  // half a second of play per scene
+    std::string first = "MainMenu";
     std::string content = IB_SOURCE_CONTENT_DIR;
     std::string dataDir;
     double tolerancePercent = 5.0;
@@ -71,6 +76,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.loads = std::atoi(value.c_str());
         } else if (flag == "--frames") {
             o.frames = std::atoi(value.c_str());
+        } else if (flag == "--first") {
+            o.first = value;
         } else if (flag == "--content") {
             o.content = value;
         } else if (flag == "--data-dir") {
@@ -102,7 +109,8 @@ bool PlayInto(engine::HeadlessBackend& backend, int buildIndex, int frames) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        std::fprintf(stderr, "usage: ironbloom_soak [--loads N>=2] [--frames F] [--content DIR] [--data-dir DIR] [--tolerance PERCENT]\n");
+        std::fprintf(stderr, "usage: ironbloom_soak [--loads N>=2] [--frames F] [--first SCENE] [--content DIR] [--data-dir DIR]\n"
+                     "                      [--tolerance PERCENT]\n");
         return 2;
     }
     std::string dataDir = o.dataDir;
@@ -127,6 +135,11 @@ int main(int argc, char** argv) {
     }
     engine::HeadlessBackend backend;
     const int scenes = engine::Scenes::SceneCount();
+    const int firstIndex = engine::Scenes::BuildIndexOf(o.first);
+    if (firstIndex < 0) {
+        std::fprintf(stderr, "ironbloom_soak: no scene named \"%s\" in build.json\n", o.first.c_str());
+        return 2;
+    }
 
     double first = 0.0;
     double peak = 0.0;
@@ -134,7 +147,7 @@ int main(int argc, char** argv) {
     bool failed = false;
     std::printf("load  scene                 how         resident MB\n");
     for (int load = 1; load <= o.loads; ++load) {
-        const int index = load == o.loads ? 0 : (load - 1) % scenes;
+        const int index = load == o.loads ? firstIndex : (firstIndex + load - 1) % scenes;
         const bool background = load % 2 == 0;
         if (background) {
             engine::Scenes::LoadAsync(index);

@@ -54,10 +54,6 @@ bool Engine::Start(const EngineOptions& options, std::string& error) {
     if (!options.dataDir.empty()) SetDataDir(options.dataDir);
     Preferences::Reset();
     Preferences::Load();  // a damaged file is reported now, once, and the run goes on from defaults
-    // Said once, at the start: the game plays on, and the player's changes last for this session.
-    if (std::string why; !CanWriteDataDir(DataDir(), why)) {
-        Log::Warning("Progress cannot be saved: " + why + "; the game plays on without saving", "Preferences");
-    }
     if (!Scenes::LoadBuildList(error)) return false;
     if (Scenes::SceneCount() == 0) {
         error = "build.json lists no scenes";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Bad input at the front door: broken or hostile content, data folders the game cannot use,
-# damaged preference files and scenarios that are not JSON. The game never crashes or hangs on
-# them: broken content stops the start with exit 2 and file:line:column, everything else plays
-# on and says what happened once. (ctest's timeout catches a hang.)
+# Bad input at the front door, beyond the everyday cases of app_test.sh: hostile content (huge,
+# deeply nested, pointing outside content/), data folders the game cannot use and damaged
+# preference files. The game never crashes or hangs on them: broken content stops the start with
+# exit 2 and file:line:column, everything else plays on and says what happened once. (ctest's
+# timeout catches a hang.)
 set -u
 exe="$1"
 content="$2"
@@ -29,10 +30,6 @@ fresh() {  # a clean copy of the content and an empty data folder
 }
 
 fresh
-head -c 2000 "$content/scenes/HUB.json" >"$work/content/scenes/HUB.json"
-run; check "truncated scene" 2 $? "scenes/HUB.json:"
-
-fresh
 { printf '{"objects": []}'; head -c 50000000 /dev/zero | tr '\0' ' '; } >"$work/content/scenes/HUB.json"
 run; check "50 MB scene" 2 $? "scenes/HUB.json: file is larger than 16 MB"
 
@@ -44,29 +41,25 @@ fresh
 sed -i 's#templates/Bootstrap.json#templates/NoSuchTemplate.json#' "$work/content/scenes/HUB.json"
 run; check "missing template" 2 $? "templates/NoSuchTemplate.json: cannot open file"
 
-for path in ../../../../etc/passwd /etc/passwd templates/../../outside.json; do
+for path in /etc/passwd templates/../../outside.json; do
   fresh
   sed -i "s#templates/Bootstrap.json#$path#" "$work/content/scenes/HUB.json"
   run; check "path that leaves content/: $path" 2 $? "content/"
 done
 
-fresh
-"$exe" --headless --content "$work/no-such-content" --data-dir "$work/data" --frames 10 2>"$work/err"
-check "missing content folder" 2 $? "content directory \"$work/no-such-content\" not found"
-
 # A data folder the game cannot write: it plays, and says so once.
 fresh
 printf 'not a folder' >"$work/file"
-run --data-dir "$work/file/data"; check "data folder under a file" 0 $? "Progress cannot be saved" 1
+run --data-dir "$work/file/data"; check "data folder under a file" 0 $? "Progress and settings cannot be saved" 1
 if [ "$(id -u)" != 0 ]; then  # permission bits do not hold back root
   fresh
   mkdir -p "$work/data"
   chmod 555 "$work/data"
-  run; check "read-only data folder" 0 $? "Progress cannot be saved" 1
+  run; check "read-only data folder" 0 $? "Progress and settings cannot be saved" 1
   chmod 755 "$work/data"
   printf 'ironbloom-prefs 1\nend\n' >"$work/data/prefs.txt"
   chmod 000 "$work/data"
-  run; check "unreadable data folder" 0 $? "Progress cannot be saved" 1
+  run; check "unreadable data folder" 0 $? "Progress and settings cannot be saved" 1
   chmod 755 "$work/data"
   chmod 000 "$work/data/prefs.txt"
   run; check "unreadable preference file" 0 $? "Could not read preferences file" 1
@@ -87,16 +80,9 @@ if [ -s "$work/err" ]; then echo "FAIL the whole 10 MB line was complained about
 run; check "a 10 MB preference line cut short" 0 $? "line cut off" 1
 if [ "$(wc -c <"$work/err")" -gt 1000 ]; then echo "FAIL the message quotes the whole line"; fail=1; fi
 
-printf 'this is not JSON\n' >"$work/scenario.json"
-"$exe" --headless --content "$content" --data-dir "$work/data" --scenario "$work/scenario.json" 2>"$work/err" >/dev/null
-check "scenario that is not JSON" 2 $? "scenario.json:1:1:"
 "$exe" --headless --content "$content" --data-dir "$work/data" --scenario "$work/none.json" 2>"$work/err" >/dev/null
-check "scenario that is not there" 2 $? "none.json: cannot read the scenario file"
-
-for args in "--scene" "--frames ten" "--lang Klingon" "--data-dir" "-x"; do
-  # shellcheck disable=SC2086
-  "$exe" --headless $args 2>"$work/err" >/dev/null
-  check "bad command line: $args" 2 $? "ironbloom:"
-done
+check "scenario that is not there" 2 $? "none.json: cannot open file"
+"$exe" --headless --lang Klingon 2>"$work/err" >/dev/null
+check "a language the game does not have" 2 $? "ironbloom:"
 
 exit $fail

@@ -1,13 +1,14 @@
 // kill_harness: proves that a save of the preference file survives the game being killed at any
 // moment. A child process saves generation after generation of the player's keys (progress, the
-// settings line, the language, and enough bulk that every write takes a while); the harness
-// kills it with SIGKILL at a random moment, again and again, and after every kill checks that:
+// settings line as the options screen writes it, the language, and enough bulk that every write
+// takes a while); the harness kills it with SIGKILL at a random moment, again and again, and after
+// every kill checks that:
 //
 //   - the file reads without a complaint (nothing was moved aside as damaged);
 //   - it holds one complete generation, every key of it, and that generation is the last one the
 //     child reported saved or the one after it (a save that returned is never lost; the one under
 //     way when the kill came is either wholly there or not at all);
-//   - no leftover files pile up beside it;
+//   - nothing piles up beside it (a killed save's temporary file is cleared by the next start);
 //   - the next start succeeds: the next child reads it, and every so often (and at the end) the
 //     game itself starts on it and leaves it as it was.
 //
@@ -33,9 +34,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "game/settings/GameSettings.h"
 
 namespace {
 
@@ -51,11 +54,16 @@ constexpr int MAX_EXTRA_KEYS = 40;
 
 // ---- what generation g holds ----
 
-std::string SettingsLine(int g) {
-    const bool odd = g % 2 != 0;
-    return std::to_string(g % 4) + "_" + std::to_string(g % 3) + "_0_" + (odd ? "0.5" : "1") + "_1_" +
-           std::to_string((g % 10) / 10.0).substr(0, 3) + "_1_" + (odd ? "True" : "False") +
-           "_False_True_True_True_True_True";
+// The options a player might have chosen by generation g, stored as the game stores them.
+game::GameSettings Settings(int g) {
+    game::GameSettings s;
+    s.resolution = g % 4;
+    s.screenMode = g % 3;
+    s.musicVolume = static_cast<float>(g % 11) / 10.0f;
+    s.cameraSensitivity = 0.5f + static_cast<float>(g % 7) / 4.0f;
+    s.invertY = g % 2 != 0;
+    s.enableShadows = g % 5 != 0;
+    return s;
 }
 
 std::string Payload(int g) {
@@ -70,7 +78,7 @@ int ExtraKeys(int g) { return g % (MAX_EXTRA_KEYS + 1); }
 void StoreGeneration(int g) {
     Preferences::SetInt("LevelProgress", g % 3);
     Preferences::SetString("Language", g % 2 != 0 ? "Arabic" : "English");
-    Preferences::SetString("Settings", SettingsLine(g));
+    Preferences::SetString(game::GameSettings::SETTINGS_SAVE_TAG, Settings(g).Serialize());
     Preferences::SetString(PAYLOAD_KEY, Payload(g));
     for (int i = 0; i < MAX_EXTRA_KEYS; ++i) {
         const std::string key = "harness.extra" + std::to_string(i);
@@ -88,7 +96,11 @@ std::string Mismatch(int g) {
     if (g == 0) return Preferences::HasKey(PAYLOAD_KEY) ? "a payload without a generation" : "";
     if (Preferences::GetInt("LevelProgress", -1) != g % 3) return "LevelProgress";
     if (Preferences::GetString("Language") != (g % 2 != 0 ? "Arabic" : "English")) return "Language";
-    if (Preferences::GetString("Settings") != SettingsLine(g)) return "Settings";
+    game::GameSettings stored;
+    if (!stored.DeSerialize(Preferences::GetString(game::GameSettings::SETTINGS_SAVE_TAG)) ||
+        stored.Serialize() != Settings(g).Serialize()) {
+        return "Settings";
+    }
     if (Preferences::GetString(PAYLOAD_KEY) != Payload(g)) return "the payload";
     for (int i = 0; i < MAX_EXTRA_KEYS; ++i) {
         const std::string key = "harness.extra" + std::to_string(i);
@@ -115,10 +127,16 @@ Reading ReadStore(const fs::path& dir) {
     r.generation = Preferences::GetInt(GENERATION_KEY, 0);
     if (!capture.Lines().empty()) {
         r.problem = "reading it logged: " + engine::Log::Format(capture.Lines().front());
-        return r;
+    } else if (const std::string mismatch = Mismatch(r.generation); !mismatch.empty()) {
+        r.problem = "generation " + std::to_string(r.generation) + " is incomplete: " + mismatch;
     }
-    const std::string mismatch = Mismatch(r.generation);
-    if (!mismatch.empty()) r.problem = "generation " + std::to_string(r.generation) + " is incomplete: " + mismatch;
+    return r;
+}
+
+// Reads the file and lets go of the data directory again, so the next process can have it.
+Reading CheckStore(const fs::path& dir) {
+    const Reading r = ReadStore(dir);
+    Preferences::Reset();
     return r;
 }
 
@@ -131,7 +149,7 @@ void Say(const std::string& line) {
 }
 
 int Saver(const fs::path& dir) {
-    const Reading start = ReadStore(dir);
+    const Reading start = ReadStore(dir);  // and keeps the directory, as the game does
     if (!start.problem.empty()) {
         std::fprintf(stderr, "saver: the file did not read back: %s\n", start.problem.c_str());
         return 3;
@@ -195,14 +213,26 @@ int LastSaved(const std::string& output, int fallback) {
     return at == std::string::npos ? fallback : std::atoi(output.c_str() + at + 6);
 }
 
-std::vector<std::string> Leftovers(const fs::path& dir) {
-    std::vector<std::string> names;
+// What lies in the data directory besides the file: the temporary copies of saves (a kill during
+// one leaves it behind, and the next start clears them) and anything else.
+struct Leftovers {
+    int temporaries = 0;
+    std::vector<std::string> others;
+};
+
+Leftovers FindLeftovers(const fs::path& dir) {
+    Leftovers left;
+    const std::string prefix = engine::TemporaryPrefix("prefs.txt");
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        // The temporary copy of the save under way may be left by a kill; the next save reuses it.
-        if (name != "prefs.txt" && name != "prefs.txt.tmp") names.push_back(name);
+        if (name == "prefs.txt") continue;
+        if (name.rfind(prefix, 0) == 0) {
+            ++left.temporaries;
+        } else {
+            left.others.push_back(name);
+        }
     }
-    return names;
+    return left;
 }
 
 // Starts the game on the data directory and lets it play a few frames; its output goes to a log
@@ -274,22 +304,25 @@ int Run(const Options& o, const std::string& self) {
 
         const int acknowledged = LastSaved(output, before);
         savesSeen += acknowledged - before;
-        const Reading r = ReadStore(o.dataDir);
+        const Reading r = CheckStore(o.dataDir);
         if (!r.problem.empty()) return fail(kill, r.problem);
         if (r.generation != acknowledged && r.generation != acknowledged + 1) {
             return fail(kill, "the file holds generation " + std::to_string(r.generation) + " but generation " +
                                   std::to_string(acknowledged) + " had been saved");
         }
         if (r.generation == acknowledged + 1) ++landedMidSave;
-        const std::vector<std::string> left = Leftovers(o.dataDir);
-        if (!left.empty()) return fail(kill, "files left beside the preferences: " + left.front() + " (and " + std::to_string(left.size() - 1) + " more)");
+        // One save was under way at most; the starts in between cleared what earlier kills left.
+        const Leftovers left = FindLeftovers(o.dataDir);
+        if (!left.others.empty()) return fail(kill, "a file left beside the preferences: " + left.others.front());
+        if (left.temporaries > 1) return fail(kill, std::to_string(left.temporaries) + " temporary files piled up beside the preferences");
         expected = r.generation;
 
         if (!o.game.empty() && (kill % o.gameEvery == 0 || kill == o.kills)) {
             const std::string game = RunGame(o);
             if (!game.empty()) return fail(kill, game);
-            const Reading after = ReadStore(o.dataDir);
+            const Reading after = CheckStore(o.dataDir);
             if (!after.problem.empty() || after.generation != expected) return fail(kill, "the game's start changed the file: " + after.problem);
+            if (FindLeftovers(o.dataDir).temporaries != 0) return fail(kill, "the game's start left the temporary file of a killed save");
         }
     }
     std::printf("kill_harness: %d kills, every file complete; %ld saves in all, %d kills landed after a save's rename "

@@ -9,7 +9,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "game/localization/ConversionManager.h"
 #include "game/localization/LocalizeHandler.h"
-#include "game/registry.h"
+#include "game/GameTypes.h"
 
 namespace {
 

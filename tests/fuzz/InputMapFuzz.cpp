@@ -28,7 +28,7 @@ void OneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    for (const std::string& problem : report.problems) IB_FUZZ_CHECK(problem.rfind("input.json", 0) == 0);
+    for (const inputmap::LoadProblem& problem : report.problems) IB_FUZZ_CHECK(problem.message.rfind("input.json", 0) == 0);
     fuzz::EndInput();
 }
 

@@ -12,7 +12,7 @@
 #include "engine/scene/World.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
-#include "game/registry.h"
+#include "game/GameTypes.h"
 
 namespace {
 

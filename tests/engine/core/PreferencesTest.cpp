@@ -388,6 +388,20 @@ TEST_F(PreferencesTest, AFolderThatCannotBeWrittenOrReadMeansNoSavingSaidOnce) {
     }
 }
 
+TEST_F(PreferencesTest, AFolderThatCannotBeMadeIsSaidOnceAtTheStart) {
+    WriteText(_root / "data", "a file where a folder on the way should be");
+    LogCapture cap;
+    EXPECT_FALSE(Preferences::HasKey("a"));  // the start reads, and says it at once
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_EQ(cap.Lines()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(cap.Contains("cannot be saved in " + _dir.string() + ": " + (_root / "data").string() + " is not a folder"));
+    Preferences::SetInt("a", 2);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(cap.Lines().size(), 1u);  // the saves meet the same problem: not said again
+    EXPECT_EQ(Preferences::GetInt("a"), 2);
+}
+
 TEST_F(PreferencesTest, MissingFileIsQuietlyEmpty) {
     LogCapture cap;
     EXPECT_EQ(Preferences::GetInt("LevelProgress", 1), 1);
