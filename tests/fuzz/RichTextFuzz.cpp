@@ -26,7 +26,8 @@ void CheckRuns(const ParsedText& parsed) {
         const richtext::TextRun& run = parsed.runs[i];
         IB_FUZZ_CHECK(!run.text.empty());
         IB_FUZZ_CHECK(engine::IsValidUtf8(run.text));
-        if (run.hasSize) IB_FUZZ_CHECK(run.size >= richtext::MIN_TEXT_SIZE && run.size <= richtext::MAX_TEXT_SIZE);
+        // Absolute sizes in (0, MAX]; relative ones are clamped into [MIN, MAX].
+        if (run.hasSize) IB_FUZZ_CHECK(run.size > 0.0f && run.size <= richtext::MAX_TEXT_SIZE);
         if (i > 0) IB_FUZZ_CHECK(!run.SameStyle(parsed.runs[i - 1]));
         joined += run.text;
     }

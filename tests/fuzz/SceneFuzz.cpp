@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int FRAMES_PLAYED = 3;
+constexpr size_t ASSET_CACHE_BYTES = 256u << 20;
 
 void Setup() {
     fuzz::QuietLog();
@@ -47,7 +48,9 @@ void OneInput(const uint8_t* data, size_t size) {
     if (!error.empty()) IB_FUZZ_CHECK(error.find(':') != std::string::npos);
     engine::World::Reset();
     engine::Scenes::Reset();
-    engine::Assets::ReleaseUnused();
+    // Our own assets stay cached from one input to the next (decoding the music again for every
+    // input would leave little time for the scenes), within a bound.
+    if (engine::Assets::MemoryBytes() > ASSET_CACHE_BYTES) engine::Assets::ReleaseUnused();
     fuzz::EndInput();
 }
 
