@@ -38,6 +38,8 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/localization/LanguageHandler.h"
 #include "game/settings/GameSettings.h"
 
 namespace {
@@ -66,6 +68,8 @@ game::GameSettings Settings(int g) {
     return s;
 }
 
+std::string Language(int g) { return g % 2 != 0 ? "Arabic" : "English"; }
+
 std::string Payload(int g) {
     std::string text(PAYLOAD_BYTES, ' ');
     // Spaces and backslashes are escaped in the file, so its size differs from the text's.
@@ -76,8 +80,8 @@ std::string Payload(int g) {
 int ExtraKeys(int g) { return g % (MAX_EXTRA_KEYS + 1); }
 
 void StoreGeneration(int g) {
-    Preferences::SetInt("LevelProgress", g % 3);
-    Preferences::SetString("Language", g % 2 != 0 ? "Arabic" : "English");
+    Preferences::SetInt(game::GameManager::LEVEL_PROGRESS_SAVE_TAG, g % 3);
+    Preferences::SetString(game::LanguageHandler::LANGUAGE_SAVE_TAG, Language(g));
     Preferences::SetString(game::GameSettings::SETTINGS_SAVE_TAG, Settings(g).Serialize());
     Preferences::SetString(PAYLOAD_KEY, Payload(g));
     for (int i = 0; i < MAX_EXTRA_KEYS; ++i) {
@@ -94,8 +98,8 @@ void StoreGeneration(int g) {
 // Empty when the store holds exactly generation g (0: a fresh store without harness keys).
 std::string Mismatch(int g) {
     if (g == 0) return Preferences::HasKey(PAYLOAD_KEY) ? "a payload without a generation" : "";
-    if (Preferences::GetInt("LevelProgress", -1) != g % 3) return "LevelProgress";
-    if (Preferences::GetString("Language") != (g % 2 != 0 ? "Arabic" : "English")) return "Language";
+    if (Preferences::GetInt(game::GameManager::LEVEL_PROGRESS_SAVE_TAG, -1) != g % 3) return "LevelProgress";
+    if (Preferences::GetString(game::LanguageHandler::LANGUAGE_SAVE_TAG) != Language(g)) return "Language";
     game::GameSettings stored;
     if (!stored.DeSerialize(Preferences::GetString(game::GameSettings::SETTINGS_SAVE_TAG)) ||
         stored.Serialize() != Settings(g).Serialize()) {
