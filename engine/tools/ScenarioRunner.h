@@ -59,7 +59,12 @@ public:
     // The keyboard key that triggers an input action; nothing when the action has none.
     using ActionResolver = std::function<std::optional<Key>(std::string_view action)>;
 
+    // Called after the last step has run (or failed), while the game is still there, before
+    // the runner shuts the engine down. Only for a run whose engine started.
+    using FinishHook = std::function<void()>;
+
     void SetStartHook(StartHook hook) { _startHook = std::move(hook); }
+    void SetFinishHook(FinishHook hook) { _finishHook = std::move(hook); }
     void SetActionResolver(ActionResolver resolver) { _actionResolver = std::move(resolver); }
 
     // Starts the engine, plays every step and shuts the engine down again.
@@ -69,6 +74,7 @@ public:
 
 private:
     StartHook _startHook;
+    FinishHook _finishHook;
     ActionResolver _actionResolver;
 };
 
