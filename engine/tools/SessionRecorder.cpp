@@ -144,7 +144,8 @@ bool SessionRecorder::Finish(std::string& error) {
     Uninstall();
     _finished = true;
     if (!_headerWritten) WriteHeader();
-    EncodeEnd(_frames, CaptureCheckpoint(_frames, _probe, true), _buffer);
+    _final = CaptureCheckpoint(_frames, _probe, true);
+    EncodeEnd(_frames, _final, _buffer);
     Flush();
     if (_file && std::fclose(_file.release()) != 0 && _error.empty()) _error = "cannot write the recording to " + _path.string() + ": " + std::strerror(errno);
     error = _error;

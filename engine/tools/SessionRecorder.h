@@ -54,6 +54,8 @@ public:
     bool Finish(std::string& error);
 
     uint64_t Frames() const { return _frames; }
+    // The state Finish wrote at the end.
+    const Checkpoint& Final() const { return _final; }
 
     double BeginFrame(double backendSeconds) override;
     void EndFrame() override;
@@ -84,6 +86,7 @@ private:
     RecordedScreen _screen;
     std::vector<LoadSample> _loads;  // the last sample published of each load, by number
     StateProbe _probe;
+    Checkpoint _final;
 };
 
 }  // namespace engine

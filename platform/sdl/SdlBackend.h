@@ -56,6 +56,11 @@ public:
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
 
+    // Off while a recorded session replays: device events and the window's shortcuts no longer
+    // reach the game, nor does the window's size (the replay sets the recorded one); closing the
+    // window still ends the run.
+    void SetLiveInput(bool live);
+
     double NextFrameSeconds() override;
     void PollInput() override;
     void Present() override;
@@ -91,6 +96,7 @@ private:
     int _width = 1, _height = 1;
     WindowModes _modes;
     bool _quit = false;
+    bool _liveInput = true;
     uint64_t _lastCounter = 0;
     bool _captureNext = false;
     Image _captured;
