@@ -398,8 +398,7 @@ void ReadBody(Reader& r, Recording& rec) {
                 r.SetContext("the checkpoint from byte " + std::to_string(start));
                 Checkpoint c = ReadCheckpoint(r);
                 if (c.frame != rec.frames.size())
-                    r.Fail(start, "the checkpoint is for frame " + std::to_string(c.frame) + ", but " + std::to_string(rec.frames.size()) +
-                                      " frames come before it");
+                    r.Fail(start, "the checkpoint is for frame " + std::to_string(c.frame) + ", but follows frame " + std::to_string(rec.frames.size()));
                 rec.checkpoints.push_back(std::move(c));
                 break;
             }
@@ -411,7 +410,10 @@ void ReadBody(Reader& r, Recording& rec) {
                 Checkpoint c = ReadCheckpoint(r);
                 if (c.frame != frames) r.Fail(start, "the end's checkpoint is for frame " + std::to_string(c.frame) + ", not " + std::to_string(frames));
                 rec.end = std::move(c);
-                if (!r.AtEnd()) r.Fail(r.Offset(), std::to_string(rec.bytes - r.Offset()) + " bytes follow the end");
+                if (!r.AtEnd()) {
+                    const size_t extra = rec.bytes - r.Offset();
+                    r.Fail(r.Offset(), std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") + " the end");
+                }
                 return;
             }
             default: r.Fail(start, "unknown block '" + std::string(1, tag >= 0x20 && tag < 0x7F ? static_cast<char>(tag) : '?') + "' (byte " + std::to_string(tag) + ")");
