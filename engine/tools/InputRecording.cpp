@@ -403,7 +403,7 @@ void ReadBody(Reader& r, Recording& rec) {
                 break;
             }
             case END_TAG: {
-                r.SetContext("the end (from byte " + std::to_string(start) + ")");
+                r.SetContext("its end block (from byte " + std::to_string(start) + ")");
                 const uint64_t frames = r.Varint();
                 if (frames != rec.frames.size())
                     r.Fail(start, "the end counts " + std::to_string(frames) + " frames, but the recording has " + std::to_string(rec.frames.size()));
