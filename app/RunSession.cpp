@@ -23,6 +23,7 @@ constexpr const char* LANGUAGE = "language";
 constexpr const char* DEBUG = "debug";
 constexpr const char* TOUCH = "touch";
 constexpr const char* TOUCH_EMULATION = "touchEmulation";
+constexpr const char* WINDOW_SIZE = "windowSize";  // "follows" the game's requests, or "fixed"
 
 std::string Flag(bool on) { return on ? "true" : "false"; }
 
@@ -139,11 +140,17 @@ bool RunSession::BeforeStart(const uint64_t* defaultSeed, std::string& error) {
                      {LANGUAGE, game.language},
                      {DEBUG, Flag(game.debug)},
                      {TOUCH, Flag(game.touch)},
-                     {TOUCH_EMULATION, Flag(engine::Platform::TouchEmulation())}};
+                     {TOUCH_EMULATION, Flag(engine::Platform::TouchEmulation())},
+                     {WINDOW_SIZE, !_cl.headless && !_cl.sizeGiven ? "follows" : "fixed"}};
     _recorder.SetProbe(GameState);
     _recorder.Begin(std::move(start));
     _recordingStarted = true;
     return true;
+}
+
+bool RunSession::ReplayWindowFollowsResolution() const {
+    const std::string* size = _recording.header.Option(WINDOW_SIZE);
+    return size && *size == "follows";
 }
 
 void RunSession::Started() {

@@ -34,6 +34,9 @@ public:
     bool Prepare(engine::EngineOptions& options, std::string& error);
     // The screen a replay starts on (its window opens at that size).
     const engine::RecordedScreen& ReplayScreen() const { return _recording.header.screen; }
+    // Whether the recorded window followed the game's resolution requests (no --size): the
+    // replay's window does as the recorded one did, so what it shows matches the recorded layout.
+    bool ReplayWindowFollowsResolution() const;
     // `seed`: the seed to use when the command line gives none (null: leave the generator as
     // it is, as a scenario's runner has set it). False with a message (exit 2).
     bool BeforeStart(const uint64_t* defaultSeed, std::string& error);

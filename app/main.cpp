@@ -75,7 +75,7 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
     }
     window.touchEmulation = cl.touch;
     window.vsync = cl.benchFrames < 0;
-    window.followResolution = !cl.sizeGiven;
+    window.followResolution = session.Replaying() ? session.ReplayWindowFollowsResolution() && !cl.sizeGiven : !cl.sizeGiven;
     window.followVsync = cl.benchFrames < 0;  // measured frames are never held back by the display
     platform::SdlBackend backend;
     std::string error;
