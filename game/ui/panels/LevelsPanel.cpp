@@ -1,6 +1,7 @@
 #include "game/ui/panels/LevelsPanel.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/content/Reflection.h"
 #include "engine/content/Template.h"
@@ -45,6 +46,8 @@ void LevelsPanel::OnWake() {
                 if (made) engine::Destroy(made);
                 break;
             }
+            // "Level 1", "Level 2", ...: one path per button for scenes and tools.
+            made->SetName("Level " + std::to_string(i + 1));
             button->SetButtonDisplayedNumber(static_cast<int>(i) + 1);
             button->SetLevelBuildIndex(static_cast<int>(i));
             button->SetLevelName(levels[i].levelName);

@@ -3,7 +3,7 @@
 // first wakes, in level order under `_levelsButtonsParent`. Levels 0 to the game manager's
 // CurrentSavedLevel can be played; the others show as not available. Availability is applied
 // again every time the list is shown (after the panel's own enable step, which may select the
-// first button).
+// first button). The buttons are named "Level 1", "Level 2", ... in level order.
 //
 // The buttons are placed in rows of `_buttonsPerRow`, centred in their parent, `_buttonSpacing`
 // apart (canvas units, centre to centre). In a right-to-left language the first level sits at the
