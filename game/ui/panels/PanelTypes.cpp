@@ -6,6 +6,7 @@
 #include "game/ui/panels/LevelButton.h"
 #include "game/ui/panels/LevelsPanel.h"
 #include "game/ui/panels/PlayerHealthBar.h"
+#include "game/ui/panels/RightToLeftMirror.h"
 #include "game/ui/panels/SceneNavButton.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterPanelTypes() {
     registry.Register<BackToMainMenuButton>("BackToMainMenuButton");
     registry.Register<PlayerHealthBar>("PlayerHealthBar");
     registry.Register<HudCompass>("HudCompass");
+    registry.Register<RightToLeftMirror>("RightToLeftMirror");
 }
 
 }  // namespace game
