@@ -65,10 +65,10 @@ void LevelsPanel::OnEnabled() {
 
 void LevelsPanel::UpdateLevelsState() {
     const GameManager* gm = GameManager::Instance();
+    const int saved = gm ? gm->CurrentSavedLevel() : 0;
     for (size_t i = 0; i < levelButtons.size(); ++i) {
         LevelButton* button = levelButtons[i].Get();
         if (!button) continue;
-        const int saved = gm ? gm->CurrentSavedLevel() : 0;
         if (static_cast<int>(i) > saved) {
             button->SetLocked();
         } else {
