@@ -330,6 +330,7 @@ Checkpoint ReadCheckpoint(Reader& r) {
         c.player.y = r.F32("the player's position");
         c.player.z = r.F32("the player's position");
     }
+    c.quit = r.Bool("the quit flag");
     for (uint32_t& word : c.random.s) word = r.Little<uint32_t>();
     c.preferencesDigest = r.Little<uint64_t>();
     c.objectsDigest = r.Little<uint64_t>();
@@ -494,6 +495,7 @@ void PutCheckpointBody(const Checkpoint& c, std::string& out) {
         PutF32(out, c.player.y);
         PutF32(out, c.player.z);
     }
+    PutBool(out, c.quit);
     for (uint32_t word : c.random.s) PutLittle(out, word);
     PutLittle(out, c.preferencesDigest);
     PutLittle(out, c.objectsDigest);

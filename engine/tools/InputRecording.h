@@ -40,7 +40,8 @@
 //    19 low memory
 //
 //   a checkpoint  varint frames so far, text scene, u8 has player, then f32 x, y, z when it
-//                 has, 4 x u32 random state, u64 preferences digest, u64 objects digest,
+//                 has, u8 the game asked to quit, 4 x u32 random state, u64 preferences digest,
+//                 u64 objects digest,
 //                 varint extra count, then (text name, text value) each, u8 has preference
 //                 file, then the file as text when it has
 //
@@ -105,6 +106,7 @@ struct Checkpoint {
     std::string scene;
     bool hasPlayer = false;
     Vector3 player;  // world position of the object tagged "Player"
+    bool quit = false;  // the game has asked to quit
     RandomStream::State random{};
     uint64_t preferencesDigest = 0;
     uint64_t objectsDigest = 0;  // names and positions of every active object

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
+#include "engine/input/Platform.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/World.h"
 #include "engine/tools/Digest64.h"
@@ -59,6 +61,7 @@ Checkpoint CaptureCheckpoint(uint64_t frame, const StateProbe& probe, bool withP
         c.hasPlayer = true;
         c.player = player->GetTransform().Position();
     }
+    c.quit = Engine::QuitRequested() || Platform::QuitRequested();
     c.random = Random::GetState();
     const std::string preferences = Preferences::Text();
     Digest64 prefs;
@@ -83,6 +86,7 @@ std::optional<std::string> DescribeDrift(const Checkpoint& expected, const Check
         if (std::fabs(a.x - b.x) > PLAYER_TOLERANCE || std::fabs(a.y - b.y) > PLAYER_TOLERANCE || std::fabs(a.z - b.z) > PLAYER_TOLERANCE)
             add("player position");
     }
+    if (expected.quit != found.quit) add(expected.quit ? "the game kept running where it had quit" : "the game quit");
     if (!(expected.random == found.random)) add("random state");
     if (expected.preferencesDigest != found.preferencesDigest) {
         std::string line;

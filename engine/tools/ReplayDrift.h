@@ -2,10 +2,10 @@
 // The state a session recording checks a replay against, and how a mismatch is told.
 //
 // A checkpoint holds what tells two runs apart soonest and says the most to whoever reads the
-// report: the active scene, the position of the object tagged "Player", the shared random
-// generator's state (it moves with nearly every decision the game makes), a digest of the
-// preferences (progress, settings, language), a digest of the names and positions of every
-// active object, and whatever the game adds through a StateProbe. Same binary, same input: the
+// report: the active scene, the position of the object tagged "Player", whether the game has
+// asked to quit, the shared random generator's state (it moves with nearly every decision the
+// game makes), a digest of the preferences (progress, settings, language), a digest of the names
+// and positions of every active object, and whatever the game adds through a StateProbe. Same binary, same input: the
 // same bits; the player is compared to PLAYER_TOLERANCE so a report points at a real move.
 #include <functional>
 #include <optional>

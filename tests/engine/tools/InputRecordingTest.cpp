@@ -67,6 +67,7 @@ Checkpoint SampleCheckpoint(uint64_t frame) {
     c.scene = "Level1";
     c.hasPlayer = true;
     c.player = {1.5f, 0.0f, -3.25f};
+    c.quit = frame == 4;
     c.random = {{1, 2, 3, 4}};
     c.preferencesDigest = 99;
     c.objectsDigest = 100;
