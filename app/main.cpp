@@ -74,6 +74,7 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
         window.height = session.ReplayScreen().height;
     }
     window.touchEmulation = cl.touch;
+    window.gameClockAudio = session.Recording() || session.Replaying();
     window.vsync = cl.benchFrames < 0;
     window.followResolution = session.Replaying() ? session.ReplayWindowFollowsResolution() && !cl.sizeGiven : !cl.sizeGiven;
     window.followVsync = cl.benchFrames < 0;  // measured frames are never held back by the display

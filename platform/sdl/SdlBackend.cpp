@@ -146,6 +146,7 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     SdlInput::LoadControllerMappings(engine::DataDir() / "gamecontrollerdb.txt");
 
     _audio = std::make_unique<AudioOutput>();
+    _audio->SetFollowGameClock(options.gameClockAudio);
     if (options.audio) {
         std::string audioError;
         if (!_audio->Open(audioError)) engine::Log::Warning(audioError + "; the game runs silent", "Audio");

@@ -34,6 +34,7 @@ struct WindowOptions {
     bool audio = true;
     bool hidden = false;          // tests: no window on the desktop
     bool touchEmulation = false;  // the mouse acts as a finger
+    bool gameClockAudio = false;  // recording or replaying a session: see AudioOutput::SetFollowGameClock
     // Whether the game's size and vertical-sync requests (the options screen) reach the window:
     // off when the command line fixed the size, or frame times are being measured.
     bool followResolution = true;

@@ -9,9 +9,11 @@
 #include "WindowFixture.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Preferences.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ProcessState.h"
 #include "engine/tools/SessionRecorder.h"
 #include "engine/tools/SessionReplayer.h"
+#include "platform/sdl/AudioOutput.h"
 #include "support/ReplayWorld.h"
 
 namespace {
@@ -136,6 +138,39 @@ TEST_F(SessionRecordingTest, AWindowSessionReplaysInTheWindowToWhereItEnded) {
     EXPECT_TRUE(replayed.random == recorded.random);
     EXPECT_EQ(replayed.clicks, 1);
     EXPECT_EQ(replayed.shots, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Mixing what the sound card asks for would let the card decide the frame a clip ends on; while
+// a session is recorded or replayed the sound follows the game's clock instead.
+TEST(GameClockAudioTest, AClipEndsOnTheFrameItsLengthSaysWhateverTheCardDoes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    engine::World::Reset();
+    auto* source = engine::SceneObject::Create("Blip")->AddComponent<engine::AudioSource>();
+    source->clip = engine::AudioClip::FromSamples("blip", std::vector<float>(4800, 0.25f), 1, 48000);  // 0.1 s
+    source->Play();
+    {
+        platform::AudioOutput out;
+        std::string error;
+        ASSERT_TRUE(out.Open(error)) << error;
+        out.SetFollowGameClock(true);
+        EXPECT_EQ(out.Pump(), 0u) << "nothing is mixed ahead of the game";
+        int frames = 0;
+        while (source->IsPlaying() && frames < 60) {
+            engine::World::Get().Tick(1.0 / 60.0);
+            EXPECT_EQ(out.Pump(), 800u) << "frame " << frames << ": one frame's worth, as the game mixed it";
+            ++frames;
+        }
+        EXPECT_EQ(frames, 6) << "0.1 s of sound lasts six frames of 1/60 s";
+        EXPECT_EQ(out.Pump(), 0u) << "the same mix is never queued twice";
+    }
+    engine::World::Reset();
+    engine::AudioSystem::Get().SetMixEveryFrame(true);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
