@@ -20,6 +20,10 @@ SessionRecorder::~SessionRecorder() {
     // Not finished (an error on the way out): what is complete still goes to the file, as after a kill.
     Uninstall();
     if (_file && !_finished) Flush();
+    if (!_headerWritten && _madeEmpty) {
+        std::error_code ec;
+        std::filesystem::remove(_path, ec);
+    }
 }
 
 bool SessionRecorder::Open(const std::filesystem::path& file, std::string& error) {
@@ -28,15 +32,30 @@ bool SessionRecorder::Open(const std::filesystem::path& file, std::string& error
         error = "cannot record to " + file.string() + ": it is a directory";
         return false;
     }
-    std::FILE* f = std::fopen(file.string().c_str(), "wb");
+    // Only tried now: a run that never reaches its first frame (broken content) leaves an
+    // earlier recording of the same name as it was.
+    const bool existed = std::filesystem::exists(file, ec);
+    std::FILE* f = std::fopen(file.string().c_str(), "ab");
     if (!f) {
         error = "cannot record to " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    _path = file;
+    _madeEmpty = !existed;
+    return true;
+}
+
+bool SessionRecorder::Create() {
+    std::FILE* f = std::fopen(_path.string().c_str(), "wb");
+    if (!f) {
+        _error = "cannot write the recording to " + _path.string() + ": " + std::strerror(errno);
+        Log::Error(_error + "; the run goes on without it", "Recording");
         return false;
     }
     // Our own buffer decides where writes fall (between frames), not the C library's.
     std::setvbuf(f, nullptr, _IONBF, 0);
     _file.reset(f);
-    _path = file;
     return true;
 }
 
@@ -97,6 +116,7 @@ LoadSample SessionRecorder::Publish(const LoadSample& worker) {
 
 void SessionRecorder::WriteHeader() {
     _headerWritten = true;
+    if (!_path.empty() && !Create()) return;
     _header.scene = Scenes::ActiveScene().name;
     EncodeHeader(_header, _buffer);
     Flush();  // a run killed in its first frames still leaves a recording that says what it was

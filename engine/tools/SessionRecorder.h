@@ -44,7 +44,8 @@ public:
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-    // Creates (or replaces) `file`; false with a message when it cannot be written.
+    // Checks that `file` can be written; false with a message when not. It is replaced once
+    // the first frame starts.
     bool Open(const std::filesystem::path& file, std::string& error);
     // Starts following the run. The screen is read now.
     void Begin(Start start);
@@ -67,6 +68,7 @@ private:
     void OnDeviceEvents(std::span<const InputEvent> events);
     void OnLowMemory();
     void WriteHeader();
+    bool Create();
     bool Flush();
 
     struct FileCloser {
@@ -78,6 +80,7 @@ private:
     bool _installed = false;
     bool _headerWritten = false;
     bool _finished = false;
+    bool _madeEmpty = false;  // Open made the file: it goes again if no frame ever ran
     std::string _error;  // the first write error
     std::string _buffer;
     RecordedFrame _current;

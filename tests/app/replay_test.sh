@@ -66,6 +66,17 @@ check "a file that is not a recording" 2 $? "$work/err" "text.rec: byte 0: not a
 check "no such recording" 2 $? "$work/err" "none.rec: no such file"
 [ "$(wc -l <"$work/err")" = 1 ] && echo "ok a refused recording is one line" || { echo "FAIL a refused recording is not one line"; cat "$work/err"; fail=1; }
 
+# A run that never starts (broken content) keeps an earlier recording of the name, or makes none.
+mkdir -p "$work/broken/scenes"
+printf '{"scenes": ["Broken"]}' >"$work/broken/build.json"
+printf '{"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]}' >"$work/broken/scenes/Broken.json"
+cp "$work/walk.rec" "$work/kept.rec"
+"$exe" --headless --content "$work/broken" --data-dir "$work/data" --record "$work/kept.rec" >"$work/out" 2>"$work/err"
+check "broken content while recording" 2 $? "$work/err" "scenes/Broken.json:1:"
+cmp -s "$work/walk.rec" "$work/kept.rec" && echo "ok ... leaves the earlier recording as it was" || { echo "FAIL an earlier recording was lost"; fail=1; }
+"$exe" --headless --content "$work/broken" --data-dir "$work/data" --record "$work/new.rec" >"$work/out" 2>"$work/err"
+[ ! -e "$work/new.rec" ] && echo "ok ... and makes no empty one" || { echo "FAIL an empty recording was left"; fail=1; }
+
 # What the recording decides cannot be changed on the command line.
 for flag in "--scene Level2" "--lang Arabic" "--seed 3" "--touch" "--scenario $fixtures/walk_fire_menu.json" "--record $work/again.rec"; do
   "$exe" --headless --replay "$work/walk.rec" $flag >"$work/out" 2>"$work/err"
