@@ -21,8 +21,7 @@
 #include "game/gameplay/PortalsManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Robot.h"
-#include "game/input/InputManager.h"
-#include "game/input/TouchControlsEnabler.h"
+#include "game/input/InputTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/settings/MusicLoader.h"
 #include "game/settings/SettingsTypes.h"
@@ -63,9 +62,8 @@ void RegisterTypes() {
     r.Register<InGameUiPanel>("InGameUiPanel");
     r.Register<GoToNextScene>("GoToNextScene");
     r.Register<MainMenuPanel>("MainMenuPanel");
-    // input
-    r.Register<InputManager>("InputManager");
-    r.Register<TouchControlsEnabler>("TouchControlsEnabler");
+    // input devices and the presentation that follows them
+    RegisterInputTypes();
     // settings
     r.Register<SoundManager>("SoundManager");
     r.Register<MusicLoader>("MusicLoader");

@@ -213,9 +213,17 @@ ScenarioCheck ReadCheck(const std::string& key, const JsonValue& v, const std::s
     } else if (key == "quit") {
         c.kind = K::Quit;
         c.value = JsonValue::MakeBool(Bool(v, what));
+    } else if (key == "cursor") {
+        c.kind = K::Cursor;
+        ExpectKind(v, JsonValue::Kind::Object, what);
+        OnlyKeys(v, what, {"visible", "locked"});
+        if (!v.Has("visible") && !v.Has("locked")) Fail(v, what + ": expected \"visible\", \"locked\" or both");
+        for (const char* flag : {"visible", "locked"})
+            if (const JsonValue* f = v.Find(flag)) Bool(*f, what + "." + flag);
+        c.value = v;
     } else {
         Fail(v, where + ": unknown check " + Quoted(key) +
-                    " (expected scene, active, field, timeScale, preference, preferenceAbsent, mixer, selected, log, noLog, panels, exists, missing, quit)");
+                    " (expected scene, active, field, timeScale, preference, preferenceAbsent, mixer, selected, log, noLog, panels, exists, missing, quit, cursor)");
     }
     return c;
 }

@@ -540,6 +540,16 @@ std::optional<std::string> ScenarioSession::Check(const ScenarioCheck& c) const 
             if (quit == c.value.AsBool()) return std::nullopt;
             return quit ? "expected the game to keep running, but it has quit" : "expected the game to have quit, but it is running";
         }
+        case K::Cursor: {
+            const bool visible = Cursor::Visible();
+            const bool locked = Cursor::LockMode() == CursorLockMode::Locked;
+            const JsonValue* wantVisible = c.value.Find("visible");
+            const JsonValue* wantLocked = c.value.Find("locked");
+            if ((!wantVisible || wantVisible->AsBool() == visible) && (!wantLocked || wantLocked->AsBool() == locked)) return std::nullopt;
+            return std::string("expected the cursor ") + (wantVisible ? (wantVisible->AsBool() ? "shown" : "hidden") : "") +
+                   (wantVisible && wantLocked ? " and " : "") + (wantLocked ? (wantLocked->AsBool() ? "locked" : "free") : "") +
+                   ", but it is " + (visible ? "shown" : "hidden") + " and " + (locked ? "locked" : "free");
+        }
     }
     return std::nullopt;
 }
