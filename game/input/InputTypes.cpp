@@ -9,6 +9,7 @@
 #include "game/input/ControllerLayoutDisplaySwitcher.h"
 #include "game/input/InputManager.h"
 #include "game/input/PlatformDependentActivation.h"
+#include "game/input/TouchControlVisual.h"
 #include "game/input/TouchControlsEnabler.h"
 #include "game/input/UIInputListener.h"
 
@@ -27,6 +28,7 @@ void RegisterInputTypes() {
     auto& r = engine::TypeRegistry::Get();
     r.Register<InputManager>("InputManager");
     r.Register<TouchControlsEnabler>("TouchControlsEnabler");
+    r.Register<TouchControlVisual>("TouchControlVisual");
     r.Register<ControllerLayoutDisplaySwitcher>("ControllerLayoutDisplaySwitcher");
     r.Register<ControllerIconSwitcher>("ControllerIconSwitcher");
     r.Register<ControllerDependantText>("ControllerDependantText");
