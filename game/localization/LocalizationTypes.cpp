@@ -5,7 +5,6 @@
 #include "game/localization/FontLocalizationHandler.h"
 #include "game/localization/LocalizeFontSwitcher.h"
 #include "game/localization/LocalizeHandler.h"
-#include "game/localization/RightToLeftMirror.h"
 
 namespace game {
 
@@ -20,7 +19,6 @@ void RegisterLocalizationTypes() {
     registry.Register<LocalizeFontSwitcher>("LocalizeFontSwitcher");
     registry.Register<LocalizeFontSwitcherDynamic>("LocalizeFontSwitcherDynamic");
     registry.Register<FontLocalizationHandler>("FontLocalizationHandler");
-    registry.Register<RightToLeftMirror>("RightToLeftMirror");
 }
 
 }  // namespace game

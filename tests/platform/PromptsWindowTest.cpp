@@ -228,18 +228,22 @@ TEST_F(PromptsWindowTest, PauseAndHowToPlayShowThePadsButtons) {
         Keep("prompts-hud-" + kind);
         Press(pad, SDL_CONTROLLER_BUTTON_START);
         ASSERT_TRUE(Until([] { return On("GameUI/PauseMenu"); }));
-        EXPECT_TRUE(On("GameUI/PauseMenu/Hints/Resume/Row/Icon/" + kind));
+        EXPECT_TRUE(On("GameUI/PauseMenu/Hints/Resume/Prompt/Row/Icon/" + kind));
         Drain(10);
         // The select button: the PS pad's blue cross, the Xbox pad's green A.
-        const engine::Color select = MeanOver(Keep("prompts-pause-" + kind), "GameUI/PauseMenu/Hints/Select/Row/Icon/" + kind);
-        if (pad == ps_) EXPECT_GT(select.b, select.g);
-        if (pad == xbox_) EXPECT_GT(select.g, select.b);
+        const engine::Color select = MeanOver(Keep("prompts-pause-" + kind), "GameUI/PauseMenu/Hints/Select/Prompt/Row/Icon/" + kind);
+        if (pad == ps_) {
+            EXPECT_GT(select.b, select.g);
+        } else {
+            EXPECT_GT(select.g, select.b);
+        }
         for (int i = 0; i < 6 && !On("GameUI/HowToPlay"); ++i) {
             engine::Selectable* s = engine::UiSystem::Get().Selected();
             Press(pad, s && s->Object().Name() == "HowToPlay" ? SDL_CONTROLLER_BUTTON_A : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         }
         ASSERT_TRUE(Until([] { return On("GameUI/HowToPlay"); }));
-        EXPECT_TRUE(On("GameUI/HowToPlay/Controls/" + kind));
+        EXPECT_TRUE(On("GameUI/HowToPlay/Window/DeviceHighlight/" + kind));
+        EXPECT_TRUE(On("GameUI/HowToPlay/Window/DeviceBadges/" + kind));
         Keep("prompts-howtoplay-" + kind);
         Press(pad, SDL_CONTROLLER_BUTTON_B);  // back to the pause panel
         ASSERT_TRUE(Until([] { return On("GameUI/PauseMenu"); }));

@@ -2,7 +2,6 @@
 // action in content/input.json fails here until its pictures follow.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -56,7 +55,7 @@ const std::map<std::string, std::vector<std::string>> ACTIONS = {
     {"Move", {"Horizontal", "Vertical"}}, {"Look", {"Mouse_X"}},       {"Fire", {"Fire1"}},         {"Aim", {"Fire2"}},
     {"Jump", {"Jump"}},                   {"Crouch", {"Crouch"}},      {"Run", {"Change_Speeds"}}, {"CameraView", {"Toggle_Perspective"}},
     {"FreeCursor", {"Unlock_Cursor"}},    {"Pause", {"Pause"}},        {"Select", {"Submit"}},      {"Resume", {"Cancel"}},
-    {"Previous", {"UI_PrevCategory"}},    {"Next", {"UI_NextCategory"}}, {"BackHint", {"Cancel"}},
+    {"Previous", {"UI_PrevCategory"}},    {"Next", {"UI_NextCategory"}}, {"BackHint", {"Cancel"}},    {"PauseHint", {"Pause"}},
 };
 
 const Source* Picture(const std::string& sprite) {
@@ -112,14 +111,14 @@ std::string ActionOf(const std::string& path) {
 TEST(PromptContentTest, EveryPromptPictureShowsAButtonThatDoesWhatItsLabelSays) {
     const engine::JsonValue config = Read("input.json");
     int checked = 0;
-    for (const char* file : {"templates/ui/ControlsLayout.json", "templates/ui/TabHints.json", "templates/ui/PauseHints.json"}) {
+    for (const char* file : {"templates/ui/TabHints.json", "templates/ui/PauseHints.json", "templates/ui/HowToPlayPanel.json", "templates/ui/GameUI.json"}) {
         const engine::JsonValue doc = Read(file);
         std::vector<std::pair<std::string, std::string>> sprites;
         Sprites(doc.Get("root"), doc.Get("root").Get("name").AsString(), sprites);
         for (const auto& [path, sprite] : sprites) {
             if (sprite.rfind("textures/ui/prompts/", 0) != 0) continue;
             const std::string action = ActionOf(path);
-            if (action.empty() || sprite == "textures/ui/prompts/touch/button_pause.png") continue;  // the HUD's own pause button
+            if (action.empty()) continue;
             SCOPED_TRACE(std::string(file) + ": " + path + " " + sprite);
             const Source* source = Picture(sprite);
             ASSERT_NE(source, nullptr) << "a prompt picture this test does not know";
@@ -128,22 +127,7 @@ TEST(PromptContentTest, EveryPromptPictureShowsAButtonThatDoesWhatItsLabelSays) 
             ++checked;
         }
     }
-    EXPECT_GT(checked, 40);
-}
-
-// The same actions on both pads, and every device's page names the same things a player does.
-TEST(PromptContentTest, TheControlsPageListsTheSameActionsForBothPads) {
-    const engine::JsonValue layout = Read("templates/ui/ControlsLayout.json").Get("root");
-    std::map<std::string, std::vector<std::string>> rows;
-    for (const engine::JsonValue& device : layout.Get("children").Items()) {
-        if (!device.Find("children")) continue;
-        for (const engine::JsonValue& row : device.Get("children").Items())
-            if (ACTIONS.count(row.Get("name").AsString())) rows[device.Get("name").AsString()].push_back(row.Get("name").AsString());
-    }
-    EXPECT_EQ(rows["PS"], rows["Xbox"]);
-    for (const char* device : {"Keyboard", "PS", "Touch"})
-        for (const char* action : {"Move", "Look", "Fire", "Aim", "Jump", "Crouch", "CameraView", "Pause"})
-            EXPECT_NE(std::find(rows[device].begin(), rows[device].end(), action), rows[device].end()) << device << " " << action;
+    EXPECT_GE(checked, 18);  // the tab keys, the pause panel's, the back and pause keys
 }
 
 }  // namespace
