@@ -14,6 +14,7 @@
 #include "game/core/WinScreenPanel.h"
 #include "game/environment/EnvironmentTypes.h"
 #include "game/gameplay/CharacterHealthPointer.h"
+#include "game/gameplay/HeadquartersTypes.h"
 #include "game/gameplay/LevelEndVolume.h"
 #include "game/gameplay/LevelPortal.h"
 #include "game/gameplay/PlayerCharacter.h"
@@ -93,6 +94,8 @@ void RegisterTypes() {
     RegisterSettingsTypes();
     // the main menu's pages, the level list, the debug scene buttons and the HUD's pieces
     RegisterPanelTypes();
+    // the headquarters and the hub: story text, quest line, quest dialog, boarding, markers
+    RegisterHeadquartersTypes();
 }
 
 }  // namespace game
