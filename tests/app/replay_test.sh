@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Recording and replaying sessions with the ironbloom executable, headless: a scripted session
-# (walking, turning, firing, a pad, the pause menu and a background load) replays to the state it
-# ended in; the same recording on content with the player moved reports its drift; a run killed
+# (walking, turning, firing, a pad, the pause menu and a background load) records the same file
+# every time and replays to the state it ended in; the same recording on content with the player moved reports its drift; a run killed
 # mid-way replays what it wrote; damaged recordings and flags that do not go with --replay are
 # refused with exit 2.
 set -u
@@ -23,6 +23,11 @@ quiet() { grep -v '^\[Info' "$@"; }  # the game's own log lines, echoed by scena
 check "a scenario records its session" 0 $? "$work/out" 'recorded '
 recorded=$(grep -o 'recorded [0-9]* frames to [^:]*: .*' "$work/out" | sed 's/^recorded \([0-9]*\) frames to [^:]*: /\1 frames, /')
 [ -n "$recorded" ] || { echo "FAIL the recording does not say what it recorded"; cat "$work/out"; fail=1; }
+
+# Headless runs are deterministic, background loads included: the same session twice is the same file.
+"$exe" --headless --scenario "$fixtures/walk_fire_menu.json" --content "$content" --seed 12345 --record "$work/again.rec" >"$work/out" 2>"$work/err"
+check "the session recorded again" 0 $?
+cmp -s "$work/walk.rec" "$work/again.rec" && echo "ok ... is the same recording" || { echo "FAIL the same session recorded twice differs"; fail=1; }
 
 "$exe" --headless --replay "$work/walk.rec" --content "$content" >"$work/out" 2>"$work/err"
 check "the recording replays" 0 $? "$work/out" "replay matched the recording: $recorded"
