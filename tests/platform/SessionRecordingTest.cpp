@@ -50,6 +50,26 @@ protected:
     }
 
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    // A virtual pad SDL takes for a game controller (an Xbox One's ids).
+    static SDL_Joystick* AttachPad() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.vendor_id = 0x045E;
+        desc.product_id = 0x02EA;
+        desc.name = "Ironbloom Replay Pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    }
+    static void DetachPad(SDL_Joystick* pad) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+        SDL_JoystickClose(pad);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
     static void Key(SDL_Scancode key, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -92,7 +112,11 @@ TEST_F(SessionRecordingTest, AWindowSessionReplaysInTheWindowToWhereItEnded) {
     std::string error;
     ASSERT_TRUE(recorder.Open(file_, error)) << error;
     recorder.Begin({0, 99, std::nullopt, {{"backend", "window"}}, 15});
-    Play(FRAMES, [](int f) {
+    SDL_Joystick* pad = nullptr;
+    Play(FRAMES, [&pad](int f) {
+        if (f == 0) pad = AttachPad();
+        if (f == 24 && pad) SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed away: walk on
+        if (f == 34 && pad) SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
         if (f == 2) Key(SDL_SCANCODE_W, true);
         if (f == 5) Motion(150, 100);
         if (f == 10) Mouse(150, 100, true);  // on the panel: a click for the UI and a shot
@@ -104,6 +128,9 @@ TEST_F(SessionRecordingTest, AWindowSessionReplaysInTheWindowToWhereItEnded) {
     });
     const testsupport::WorldState recorded = testsupport::MeasureWorld();
     ASSERT_TRUE(recorder.Finish(error)) << error;
+    ASSERT_NE(pad, nullptr);
+    DetachPad(pad);
+    Drain();  // the window lets go of the pad while it still listens
     ASSERT_EQ(recorded.clicks, 1) << "the click reached the panel through SDL";
     ASSERT_EQ(recorded.shots, 1);
     ASSERT_GT(recorded.player.z, 0.0f);
@@ -111,6 +138,12 @@ TEST_F(SessionRecordingTest, AWindowSessionReplaysInTheWindowToWhereItEnded) {
     engine::Recording rec;
     ASSERT_TRUE(engine::LoadRecording(file_, rec, error)) << error;
     ASSERT_EQ(rec.frames.size(), static_cast<size_t>(FRAMES));
+    int padEvents = 0;
+    for (const engine::RecordedFrame& frame : rec.frames)
+        for (const engine::RecordedEvent& e : frame.events)
+            if (const auto* device = std::get_if<engine::InputEvent>(&e))
+                padEvents += std::holds_alternative<engine::ConnectEvent>(*device) || std::holds_alternative<engine::JoystickAxisEvent>(*device);
+    EXPECT_GE(padEvents, 3) << "the pad's arrival and its stick pushed and let go";
     EXPECT_EQ(rec.header.screen, (engine::RecordedScreen{platformtest::WIDTH, platformtest::HEIGHT, false}));
 
     BuildWorld("replay");
