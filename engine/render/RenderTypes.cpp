@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/NodeFollower.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ReflectionProbe.h"
 
@@ -35,6 +36,7 @@ void RegisterRenderTypes() {
     r.Register<SceneLighting>("SceneLighting");
     r.Register<Model>("Model");
     r.Register<ParticleEmitter>("ParticleEmitter");
+    r.Register<NodeFollower>("NodeFollower");
 }
 
 }  // namespace engine
