@@ -42,7 +42,11 @@ ParticleEmitter::~ParticleEmitter() {
     if (IsAttached()) EnabledList<ParticleEmitter>::Remove(this);
 }
 
-void ParticleEmitter::OnEnabled() { EnabledList<ParticleEmitter>::Add(this); }
+void ParticleEmitter::OnEnabled() {
+    EnabledList<ParticleEmitter>::Add(this);
+    // A pooled effect shown again plays again, as it did when it first appeared.
+    if (_started && _playOnWake) Play();
+}
 void ParticleEmitter::OnDisabled() { EnabledList<ParticleEmitter>::Remove(this); }
 
 void ParticleEmitter::OnWake() {
@@ -54,6 +58,7 @@ void ParticleEmitter::OnWake() {
 }
 
 void ParticleEmitter::OnFirstFrame() {
+    _started = true;
     if (_playOnWake) Play();
 }
 

@@ -15,7 +15,8 @@
 // its end ones. Particles move in the world: they stay where they were emitted when the object
 // moves on. Time is scaled time, so a paused game holds its sparks still.
 //
-// Game code: Emit(n) / Play() / Stop(); designer-bound calls "Emit" (a whole number), "Play",
+// With playOnWake it plays from its first frame, and again each time it is enabled after that
+// (a pooled muzzle flash shown again). Game code: Emit(n) / Play() / Stop(); designer-bound calls "Emit" (a whole number), "Play",
 // "Stop".
 #include <cstdint>
 #include <vector>
@@ -87,6 +88,7 @@ private:
     std::vector<Particle> _pool;
     size_t _alive = 0;
     bool _playing = false;
+    bool _started = false;
     float _owed = 0.0f;  // part of a particle the rate has earned but not yet emitted
     uint32_t _seed = 0x9E3779B9u;
 };

@@ -60,6 +60,7 @@ SceneRenderer::LitProgram* SceneRenderer::Lit(int variant) {
         p.color = g.Uniform("uColor");
         p.emission = g.Uniform("uEmission");
         p.surface = g.Uniform("uSurface");
+        p.highlight = g.Uniform("uHighlight");
         p.joints = g.Uniform("uJoints");
         p.skyTop = g.Uniform("uSkyTop");
         p.skyHorizon = g.Uniform("uSkyHorizon");
@@ -437,6 +438,8 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
     glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(p->emission, m.emission.r, m.emission.g, m.emission.b);
     glUniform4f(p->surface, m.metallic, m.smoothness, m.normalScale, m.cutoff);
+    const float shininess = std::exp2(m.smoothness * 10.0f + 1.0f);
+    glUniform2f(p->highlight, shininess, (shininess + 8.0f) * 0.0398f);
     if (variant & SKINNED) glUniform4fv(p->joints, d.jointCount * 3, _palette.data() + static_cast<size_t>(d.jointOffset) * 4);
     if (variant & (SCIFI_BASE | SCIFI_STRIPES)) {
         glUniform3f(p->overlay, m.overlay.x, m.overlay.y, m.overlay.z);

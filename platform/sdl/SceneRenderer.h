@@ -99,7 +99,7 @@ private:
     struct LitProgram {
         GlProgram program;
         uint64_t pass = 0;  // the DrawMeshes call that last set the per-pass uniforms
-        GLint model = -1, normalMat = -1, viewProj = -1, shadowMatrix = -1, color = -1, emission = -1, surface = -1, joints = -1;
+        GLint model = -1, normalMat = -1, viewProj = -1, shadowMatrix = -1, color = -1, emission = -1, surface = -1, highlight = -1, joints = -1;
         GLint skyTop = -1, skyHorizon = -1, skyGround = -1, eye = -1, dirToLight = -1, dirColor = -1;
         GLint overlay = -1, dirt = -1, detail = -1, scifi0 = -1, scifi1 = -1;
         GLint localPos = -1, localDir = -1, localColor = -1;

@@ -102,6 +102,7 @@ precision highp sampler2DShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec4 uSurface;  // metallic, smoothness, normal-map strength, alpha cut-off
+uniform vec2 uHighlight;  // the highlight's exponent and brightness for the material's smoothness
 #if USES_UV
 in vec2 vUv;
 #endif
@@ -188,10 +189,13 @@ float Edge() {
 #if LIT
 vec3 Hemi(vec3 d) { return mix(uSkyHorizon, d.y > 0.0 ? uSkyTop : uSkyGround, abs(d.y)); }
 
+// Schlick's stand-in for pow(ndh, shininess): one division where pow costs a log and an exp,
+// per light and pixel, on a software rasteriser too.
 vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diffuse, vec3 f0, float shininess, float norm) {
     float ndl = max(dot(n, l), 0.0);
     float ndh = max(dot(n, normalize(l + v)), 0.0);
-    return radiance * ndl * (diffuse + f0 * (norm * pow(ndh, shininess)));
+    float highlight = ndh / (shininess - shininess * ndh + ndh + 1e-4);
+    return radiance * ndl * (diffuse + f0 * (norm * highlight));
 }
 #endif
 
@@ -252,11 +256,18 @@ void main() {
     vec3 v = normalize(uEye - vWorld);
     vec3 diffuse = albedo * (1.0 - metal);
     vec3 f0 = mix(vec3(0.04), albedo, metal);
+#if METAL_ROUGH || SCIFI_BASE
     float shininess = exp2(smoothness * 10.0 + 1.0);
     float norm = (shininess + 8.0) * 0.0398;  // keeps a highlight's energy as it narrows
+#else
+    float shininess = uHighlight.x;
+    float norm = uHighlight.y;
+#endif
     vec3 light = Hemi(n) * diffuse * occlusion;
     // The sky seen in the surface: stronger for smooth surfaces and at grazing angles.
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float edgeOn = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = edgeOn * edgeOn;
+    fresnel *= fresnel * edgeOn;
     light += Hemi(reflect(-v, n)) * mix(f0, vec3(1.0), fresnel) * (smoothness * smoothness * occlusion);
 #if SHADOWS
     light += Shade(n, v, uDirToLight[0], uDirColor[0], diffuse, f0, shininess, norm) * Sunlit();
