@@ -8,7 +8,11 @@
 #include "engine/animation/PoseTarget.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/math/Matrix4.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -246,6 +250,7 @@ bool Animator::AddParameter(std::string name, AnimatorParameterType type, float 
     }
     parameters.push_back(AnimatorParameter{name, type, defaultValue});
     _built = false;
+    _linked = false;
     BuildParameters();
     return true;
 }
@@ -368,6 +373,7 @@ void Animator::Enter(size_t index, float fade) {
         }
         _state = static_cast<int>(index);
         _phase = states[index].speed < 0.0f ? 1.0f : 0.0f;
+        _posedAtRest = false;
         return;
     }
     _state = static_cast<int>(index);
@@ -430,6 +436,7 @@ void Animator::CheckStates() {
 
 void Animator::OnWake() {
     BuildParameters();
+    LinkStates();
     if (!player) player.Reset(Object().GetComponent<ClipPlayer>());
     if (!player) {
         for (const auto& c : Object().Components()) {
@@ -451,7 +458,35 @@ void Animator::OnFirstFrame() {
     Enter(start);
 }
 
-bool Animator::Holds(const AnimatorTransition& t) {
+void Animator::LinkStates() {
+    BuildParameters();
+    _linked = true;
+    auto stateIndex = [&](const std::string& name) {
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    auto parameterIndex = [&](const std::string& name) {
+        const uint32_t hash = StringToHash(name);
+        for (size_t i = 0; i < _values.size(); ++i)
+            if (_values[i].hash == hash) return static_cast<int>(i);
+        return -1;
+    };
+    _links.assign(transitions.size(), Link{});
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        Link& l = _links[i];
+        l.from = t.from == "*" ? -1 : stateIndex(t.from);
+        if (l.from == -1 && t.from != "*") l.from = -2;
+        l.to = stateIndex(t.to);
+        l.parameter = t.condition.op == AnimatorConditionOp::None ? -1 : parameterIndex(t.condition.parameter);
+    }
+    _blendParameter.assign(states.size(), -1);
+    for (size_t i = 0; i < states.size(); ++i)
+        if (!states[i].blend.empty()) _blendParameter[i] = parameterIndex(states[i].blendParameter);
+}
+
+bool Animator::Holds(const AnimatorTransition& t, const Link& link) {
     const AnimatorCondition& c = t.condition;
     if (c.op == AnimatorConditionOp::None) {
         if (Pose()) {
@@ -461,12 +496,8 @@ bool Animator::Holds(const AnimatorTransition& t) {
         const ClipPlayer* p = player.Get();
         return !p || !p->IsPlaying();
     }
-    BuildParameters();
-    const uint32_t hash = StringToHash(c.parameter);
-    Value* v = nullptr;
-    for (Value& candidate : _values)
-        if (candidate.hash == hash) v = &candidate;
-    if (!v) return false;  // reported when the animator woke
+    if (link.parameter < 0) return false;  // reported when the animator woke
+    Value* v = &_values[static_cast<size_t>(link.parameter)];
     switch (c.op) {
         case AnimatorConditionOp::True: return v->value != 0.0f;
         case AnimatorConditionOp::False: return v->value == 0.0f;
@@ -491,11 +522,8 @@ void Animator::MotionWeights(size_t state) {
         _weights[0] = 1.0f;
         return;
     }
-    float value = 0.0f;
-    BuildParameters();
-    const uint32_t hash = StringToHash(s.blendParameter);
-    for (const Value& v : _values)
-        if (v.hash == hash) value = v.value;
+    const int parameter = state < _blendParameter.size() ? _blendParameter[state] : -1;
+    const float value = parameter >= 0 ? _values[static_cast<size_t>(parameter)].value : 0.0f;
     if (value <= s.blend.front().threshold) {
         _weights[0] = 1.0f;
         return;
@@ -540,9 +568,47 @@ void Animator::AddState(size_t state, float phase, float weight) {
     }
 }
 
+// How often a pose is worked out, by where the animated object is seen from: every frame near the
+// main camera, every second frame beyond 15 m, every fourth beyond 30 m and off screen. A crowd of
+// robots then costs what the few in front of the player cost; the far ones, a few pixels tall,
+// move at 15 to 30 poses a second, which no one sees. Staggered by object, so the work spreads
+// evenly over the frames.
+int Animator::PoseInterval() const {
+    struct MainView {
+        long long frame = -1;
+        bool found = false;
+        Matrix4 viewProj;
+        Vector3 eye;
+    };
+    static MainView view;
+    if (view.frame != Time::FrameCount()) {
+        view.frame = Time::FrameCount();
+        const Camera* camera = Camera::Main();
+        view.found = camera != nullptr;
+        if (camera) {
+            view.viewProj = camera->ViewProjectionMatrix(Screen::Aspect());
+            view.eye = camera->GetTransform().Position();
+        }
+    }
+    if (!view.found) return 1;
+    const Vector3 p = GetTransform().Position();
+    const Vector4 clip = view.viewProj * Vector4(p, 1.0f);
+    const bool onScreen = clip.w > 0.0f && std::fabs(clip.x) <= clip.w * 1.3f && std::fabs(clip.y) <= clip.w * 1.3f;
+    const float d2 = (p - view.eye).SqrMagnitude();
+    if (!onScreen || d2 > 30.0f * 30.0f) return 4;
+    return d2 > 15.0f * 15.0f ? 2 : 1;
+}
+
 void Animator::UpdatePose() {
     if (_state < 0) return;
-    const float dt = Time::DeltaTime();
+    _owedTime += Time::DeltaTime();
+    // A state that has come to rest on its last pose and is not fading: the pose stands.
+    const AnimatorState& now = states[static_cast<size_t>(_state)];
+    if (_from < 0 && !now.loop && _posedAtRest && (now.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f)) return;
+    const int interval = PoseInterval();
+    if (interval > 1 && (Time::FrameCount() + static_cast<long long>(InstanceId())) % interval != 0) return;
+    const float dt = _owedTime;
+    _owedTime = 0.0f;
     Advance(static_cast<size_t>(_state), _phase, dt);
     float weight = 1.0f;
     if (_from >= 0) {
@@ -555,23 +621,19 @@ void Animator::UpdatePose() {
     AddState(static_cast<size_t>(_state), _phase, weight);
     if (_from >= 0) AddState(static_cast<size_t>(_from), _fromPhase, 1.0f - weight);
     _pose->EndPose();
+    _posedAtRest = _from < 0 && !now.loop && (now.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f);
 }
 
 void Animator::OnFrame() {
     if (states.empty()) return;
     if (_state < 0) OnFirstFrame();
-    const std::string& current = GetCurrentStateName();
-    for (const AnimatorTransition& t : transitions) {
-        const bool fromAny = t.from == "*";
-        if (!fromAny && t.from != current) continue;
-        if (fromAny && t.to == current) continue;  // an any-state transition does not restart its own target
-        if (!Holds(t)) continue;
-        for (size_t i = 0; i < states.size(); ++i) {
-            if (states[i].name == t.to) {
-                Enter(i, t.duration);
-                break;
-            }
-        }
+    if (!_linked || !_built) LinkStates();
+    for (size_t k = 0; k < transitions.size(); ++k) {
+        const Link& l = _links[k];
+        if (l.from == -2 || (l.from >= 0 && l.from != _state)) continue;
+        if (l.from == -1 && l.to == _state) continue;  // an any-state transition does not restart its own target
+        if (!Holds(transitions[k], l)) continue;
+        if (l.to >= 0) Enter(static_cast<size_t>(l.to), transitions[k].duration);
         break;
     }
     if (Pose()) UpdatePose();

@@ -31,7 +31,9 @@
 // fraction of their length, so a walk and a run blended mid-way put their feet down together.
 // States loop unless "loop" is false; a state that does not loop holds its last pose and counts
 // as finished there. A transition cross-fades from the old state to the new over "duration"
-// seconds (default 0.2; 0 cuts), the old one playing on while it fades out.
+// seconds (default 0.2; 0 cuts), the old one playing on while it fades out. Far from the main
+// camera or off screen, poses are worked out less often (PoseInterval in Animator.cpp); state
+// changes are not: they happen on the frame their condition holds.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -152,7 +154,14 @@ private:
     void BuildParameters() const;
     Value* Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const;
     void WarnOnce(uint32_t hash, const std::string& message) const;
-    bool Holds(const AnimatorTransition& t);
+    // Transitions and blends by index, made once: a frame compares no names and hashes nothing.
+    struct Link {
+        int from = -2;       // state index; -1 any state; -2 a state that does not exist
+        int to = -1;         // -1: a state that does not exist
+        int parameter = -1;  // index in _values
+    };
+    void LinkStates();
+    bool Holds(const AnimatorTransition& t, const Link& link);
     void Enter(size_t state, float fade = 0.0f);
     void CheckStates();
     PoseTarget* Pose() const;
@@ -162,11 +171,15 @@ private:
     void Advance(size_t state, float& phase, float dt);
     void AddState(size_t state, float phase, float weight);
     void UpdatePose();
+    int PoseInterval() const;
 
     mutable std::vector<Value> _values;
     mutable std::vector<uint32_t> _warned;
     mutable bool _built = false;
     int _state = -1;
+    std::vector<Link> _links;
+    std::vector<int> _blendParameter;  // per state, index in _values
+    mutable bool _linked = false;
 
     PoseTarget* _pose = nullptr;
     Ref<Component> _poseOwner;  // the component _pose is, so a destroyed one is not used
@@ -176,6 +189,8 @@ private:
     int _from = -1;  // the state fading out
     float _fromPhase = 0.0f;
     float _fade = 0.0f, _fadeDuration = 0.0f;
+    float _owedTime = 0.0f;     // time since the pose was last worked out
+    bool _posedAtRest = false;  // the pose of a finished one-shot is written and stands
 };
 
 }  // namespace engine

@@ -44,8 +44,15 @@ void NodeChannel::Evaluate(float time, float* out) const {
         std::copy_n(value(keys - 1), width, out);
         return;
     }
-    const size_t next = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
-    const size_t prev = next - 1;
+    size_t prev;
+    if (step > 0.0f) {
+        prev = std::min(static_cast<size_t>((time - times.front()) / step), keys - 2);
+        while (prev > 0 && times[prev] > time) --prev;  // rounding at a key
+        while (prev + 2 < keys && times[prev + 1] <= time) ++prev;
+    } else {
+        prev = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+    }
+    const size_t next = prev + 1;
     const float dt = times[next] - times[prev];
     const float t = dt > 0.0f ? (time - times[prev]) / dt : 0.0f;
     const float* a = value(prev);
@@ -62,17 +69,27 @@ void NodeChannel::Evaluate(float time, float* out) const {
         case ChannelInterpolation::Linear: break;
     }
     if (path == ChannelPath::Rotation) {
-        const Quaternion qa(a[0], a[1], a[2], a[3]), qb(b[0], b[1], b[2], b[3]);
-        const Quaternion q = Quaternion::SlerpUnclamped(qa, qb, t);
-        out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+        // Normalised lerp: keys a frame or so apart turn by a few degrees, where it cannot be told
+        // from a slerp, at a fraction of the cost (no acos, no sines) for every joint of every robot.
+        const float sign = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] < 0.0f ? -1.0f : 1.0f;
+        for (size_t i = 0; i < 4; ++i) out[i] = a[i] + (b[i] * sign - a[i]) * t;
+        Normalize4(out);
         return;
     }
     for (size_t i = 0; i < width; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
 }
 
 NodeClip::NodeClip(std::string name, std::vector<NodeChannel> channels) : _name(std::move(name)), _channels(std::move(channels)) {
-    for (const NodeChannel& c : _channels)
-        if (!c.times.empty()) _length = std::max(_length, c.times.back());
+    for (NodeChannel& c : _channels) {
+        if (c.times.empty()) continue;
+        _length = std::max(_length, c.times.back());
+        c.step = 0.0f;
+        if (c.times.size() < 3) continue;
+        const float step = (c.times.back() - c.times.front()) / static_cast<float>(c.times.size() - 1);
+        bool even = step > 0.0f;
+        for (size_t k = 1; even && k < c.times.size(); ++k) even = std::fabs(c.times[k] - c.times[k - 1] - step) <= step * 1e-3f;
+        if (even) c.step = step;
+    }
 }
 
 void NodeClip::Sample(float time, float weight, PoseBlender& blender) const {
@@ -129,6 +146,13 @@ bool PoseBlender::Touched(int node) const {
 NodePose PoseBlender::Result(int node, const NodePose& rest) const {
     const Part& p = _parts[static_cast<size_t>(node)];
     NodePose out = rest;
+    // One clip at full weight, the common case: its values as they are.
+    if (p.positionWeight == 1.0f && p.rotationWeight == 1.0f && p.scaleWeight == 1.0f) {
+        out.position = p.position;
+        out.scale = p.scale;
+        out.rotation = Quaternion(p.rotation[0], p.rotation[1], p.rotation[2], p.rotation[3]);
+        return out;
+    }
     if (p.positionWeight > 0.0f) {
         const float rem = std::max(0.0f, 1.0f - p.positionWeight);
         out.position = (p.position + rest.position * rem) / (p.positionWeight + rem);

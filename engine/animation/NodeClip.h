@@ -29,6 +29,9 @@ struct NodeChannel {
     ChannelInterpolation interpolation = ChannelInterpolation::Linear;
     std::vector<float> times;
     std::vector<float> values;
+    // The interval between keys when they are evenly spaced (as sampled clips are), else 0: the
+    // key before a time is then found by a division instead of a search.
+    float step = 0.0f;
 
     // Floats of one value: 4 for rotation, 3 otherwise.
     size_t Width() const { return path == ChannelPath::Rotation ? 4 : 3; }

@@ -58,6 +58,11 @@ void Model::Instantiate() {
         _nodes[static_cast<size_t>(i)].Reset(o);
         for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) stack.push_back(*c);
     }
+    std::vector<bool> moved(nodes.size(), false);
+    for (const NodeClip& clip : _asset->Clips())
+        for (const NodeChannel& c : clip.Channels()) moved[static_cast<size_t>(c.node)] = true;
+    for (size_t i = 0; i < moved.size(); ++i)
+        if (moved[i]) _animated.push_back(static_cast<int>(i));
     // Renderers once every node exists: a skin's joints may sit anywhere in the tree.
     for (size_t i = 0; i < nodes.size(); ++i) {
         const ModelNode& n = nodes[i];
@@ -139,11 +144,11 @@ void Model::AddPoseClip(int clip, float time, float weight) {
 void Model::EndPose() {
     if (!_asset) return;
     const auto& nodes = _asset->Nodes();
-    for (size_t i = 0; i < _nodes.size(); ++i) {
-        if (!_blender.Touched(static_cast<int>(i))) continue;
-        SceneObject* o = _nodes[i].Get();
+    for (const int i : _animated) {
+        if (!_blender.Touched(i)) continue;
+        SceneObject* o = _nodes[static_cast<size_t>(i)].Get();
         if (!o) continue;
-        const NodePose p = _blender.Result(static_cast<int>(i), nodes[i].rest);
+        const NodePose p = _blender.Result(i, nodes[static_cast<size_t>(i)].rest);
         Transform& t = o->GetTransform();
         t.SetLocalPosition(p.position);
         t.SetLocalRotation(p.rotation);

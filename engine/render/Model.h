@@ -66,6 +66,7 @@ private:
     bool _receiveShadows = true;
 
     std::vector<Ref<SceneObject>> _nodes;
+    std::vector<int> _animated;  // the nodes some clip moves: the only ones a pose writes
     PoseBlender _blender;
     bool _driven = false;  // an Animator poses the model
     bool _playing = false;
