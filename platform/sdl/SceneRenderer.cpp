@@ -257,6 +257,8 @@ void SceneRenderer::Gather() {
                     d.metalRoughTexture = _textures.Get(m.metalRoughTex);
                     d.variant |= METAL_ROUGH_MAPPED;
                 }
+                // Rough dielectrics show next to nothing of the sky: they skip the term.
+                if (m.metalRoughTex || m.smoothness >= 0.35f || m.metallic >= 0.1f || m.kind != SurfaceKind::Standard) d.variant |= SKY_REFLECTION;
                 if (m.kind == SurfaceKind::ScifiBase) d.variant |= SCIFI_BASE;
                 if (m.kind == SurfaceKind::ScifiStripes) d.variant |= SCIFI_STRIPES;
             }

@@ -10,7 +10,7 @@ std::string SurfaceDefines(int variant, int maxLights) {
            "\n#define LOCAL_COUNT " + std::to_string((variant >> LOCAL_SHIFT) & 15) + "\n#define SKINNED " + flag(SKINNED) +
            "\n#define NORMAL_MAP " + flag(NORMAL_MAPPED) + "\n#define EMISSION_MAP " + flag(EMISSION_MAPPED) + "\n#define METAL_ROUGH " +
            flag(METAL_ROUGH_MAPPED) + "\n#define ALPHA_TEST " + flag(ALPHA_TESTED) + "\n#define SCIFI_BASE " + flag(SCIFI_BASE) +
-           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n";
+           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n#define SKY_REFLECTION " + flag(SKY_REFLECTION) + "\n";
 }
 
 std::string CompositeDefines(bool hdr, bool post, bool scaled) {
@@ -264,11 +264,13 @@ void main() {
     float norm = uHighlight.y;
 #endif
     vec3 light = Hemi(n) * diffuse * occlusion;
+#if SKY_REFLECTION
     // The sky seen in the surface: stronger for smooth surfaces and at grazing angles.
     float edgeOn = 1.0 - max(dot(n, v), 0.0);
     float fresnel = edgeOn * edgeOn;
     fresnel *= fresnel * edgeOn;
     light += Hemi(reflect(-v, n)) * mix(f0, vec3(1.0), fresnel) * (smoothness * smoothness * occlusion);
+#endif
 #if SHADOWS
     light += Shade(n, v, uDirToLight[0], uDirColor[0], diffuse, f0, shininess, norm) * Sunlit();
 #endif
