@@ -27,6 +27,8 @@ struct SceneDraw {
     GLuint texture = 0, normalTexture = 0, metalRoughTexture = 0, emissionTexture = 0;
     // Skinned draws: where their joint rows start in the frame's palette, and how many joints.
     int jointOffset = -1, jointCount = 0;
+    GLuint probe = 0;  // the cube of the reflection probe around it, when it shows the sky
+    float probeIntensity = 1.0f;
     int variant = 0;  // surface shader bits without shadows and light counts, which depend on the camera
     bool lit = true, blended = false, additive = false, doubleSided = false;
     float distance = 0;  // squared, from the camera being drawn

@@ -85,6 +85,8 @@ SceneRenderer::LitProgram* SceneRenderer::Lit(int variant) {
         glUniform1i(g.Uniform("uNormalTex"), 2);
         glUniform1i(g.Uniform("uMetalRoughTex"), 3);
         glUniform1i(g.Uniform("uEmissionTex"), 4);
+        glUniform1i(g.Uniform("uProbe"), 5);
+        p.probeIntensity = g.Uniform("uProbeIntensity");
     }
     return slot->program.Ok() ? slot.get() : nullptr;
 }
@@ -118,6 +120,8 @@ bool SceneRenderer::Render(int width, int height) {
 
     Gather();
     if (EnvironmentRequested()) GatherEnvironment();
+    ComposeEnvironment();
+    CaptureProbes();
     engine::Camera* main = engine::Camera::Main();
     if (!main) main = _lists.cameras.back();
     for (engine::Camera* camera : _lists.cameras) {
@@ -128,8 +132,39 @@ bool SceneRenderer::Render(int width, int height) {
     _info.post = main->renderPostProcessing;
     _post.Run(_scene, width, height, hdr, _info.post, _textures.White());
     _meshes.Evict(_frame);
-    if ((_frame % 120) == 0) _materials.Purge();
+    if ((_frame % 120) == 0) {
+        _materials.Purge();
+        _probeCubes.Purge();
+    }
     return true;
+}
+
+void SceneRenderer::CaptureProbes() {
+    const bool sky = engine::RenderSettings::SkyBackground();
+    const engine::Light* sun = sky ? ShadowMap::SunOf(_lists.lights) : nullptr;
+    const engine::Color& fog = engine::RenderSettings::FogColor();
+    const engine::Color& clear = engine::RenderSettings::Fog() ? fog : engine::RenderSettings::AmbientLight();
+    for (engine::ReflectionProbe* probe : _lists.probes) {
+        ProbeCubes::Cube* cube = _probeCubes.For(*probe);
+        if (!cube || !ProbeCubes::Wants(*probe, *cube)) continue;
+        _capturing = true;
+        const Vector3 at = probe->GetTransform().Position();
+        const float reach = std::max({probe->size.x, probe->size.y, probe->size.z, 1.0f}) * 4.0f;
+        for (int face = 0; face < 6; ++face) {
+            ProbeCubes::BindFace(*cube, face);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFrontFace(ProbeCubes::FaceMirrored(face) ? GL_CW : GL_CCW);
+            DrawMeshes(ProbeCubes::FaceViewProj(face, at, 0.05f, reach), at, nullptr, Matrix4(), sun, sky);
+        }
+        glFrontFace(GL_CCW);
+        _capturing = false;
+        cube->served = probe->RenderRequests();
+        cube->captured = true;
+        ++_info.probeCaptures;
+    }
 }
 
 bool SceneRenderer::EnvironmentRequested() {
@@ -153,8 +188,8 @@ bool SceneRenderer::EnvironmentRequested() {
 }
 
 void SceneRenderer::GatherEnvironment() {
-    // The bounce: the colour of the lit, opaque surfaces facing up, by how much floor each covers,
-    // lit by the sun and the sky. A room of red panels lights its ceiling a little red.
+    // The bounce: the colour of the lit, opaque surfaces, by how much floor each covers. A room of
+    // red panels lights its ceiling a little red.
     engine::Vector3 bounce{0, 0, 0};
     float area = 0.0f;
     for (const SceneDraw& d : _draws) {
@@ -164,12 +199,13 @@ void SceneRenderer::GatherEnvironment() {
         bounce += engine::Vector3{c.r, c.g, c.b} * a;
         area += a;
     }
-    engine::Vector3 sun{0, 0, 0};
-    if (engine::Light* l = ShadowMap::SunOf(_lists.lights)) {
-        const engine::Color rad = l->Radiance();
-        const float up = std::max(0.0f, -l->GetTransform().Forward().Normalized().y);
-        sun = engine::Vector3{rad.r, rad.g, rad.b} * up;
-    }
+    _env.bounce = area > 0.0f ? bounce / area : engine::Vector3{0, 0, 0};
+    _env.hasBounce = area > 0.0f;
+    ++_env.gathers;
+}
+
+// The ambient from the render settings as they are this frame, with the bounce last gathered.
+void SceneRenderer::ComposeEnvironment() {
     auto rgb = [](const engine::Color& c) { return engine::Vector3{c.r, c.g, c.b}; };
     engine::Vector3 top, horizon, ground;
     if (engine::RenderSettings::GetAmbientMode() == engine::AmbientMode::Sky) {
@@ -180,16 +216,20 @@ void SceneRenderer::GatherEnvironment() {
     } else {
         top = horizon = ground = rgb(engine::RenderSettings::AmbientLight());
     }
-    if (area > 0.0f) {
-        const engine::Vector3 albedo = bounce / area;
+    if (_env.hasBounce) {
+        engine::Vector3 sun{0, 0, 0};
+        if (engine::Light* l = ShadowMap::SunOf(_lists.lights)) {
+            const engine::Color rad = l->Radiance();
+            const float up = std::max(0.0f, -l->GetTransform().Forward().Normalized().y);
+            sun = engine::Vector3{rad.r, rad.g, rad.b} * up;
+        }
         const engine::Vector3 lit = sun * 0.25f + (top + horizon) * 0.5f;
-        const engine::Vector3 reflected{albedo.x * lit.x, albedo.y * lit.y, albedo.z * lit.z};
+        const engine::Vector3 reflected{_env.bounce.x * lit.x, _env.bounce.y * lit.y, _env.bounce.z * lit.z};
         ground = ground * 0.6f + reflected * 0.4f;
     }
     _env.top = top;
     _env.horizon = horizon;
     _env.ground = ground;
-    ++_env.gathers;
 }
 
 void SceneRenderer::Gather() {
@@ -258,7 +298,14 @@ void SceneRenderer::Gather() {
                     d.variant |= METAL_ROUGH_MAPPED;
                 }
                 // Rough dielectrics show next to nothing of the sky: they skip the term.
-                if (m.metalRoughTex || m.smoothness >= 0.35f || m.metallic >= 0.1f || m.kind != SurfaceKind::Standard) d.variant |= SKY_REFLECTION;
+                if (m.metalRoughTex || m.smoothness >= 0.35f || m.metallic >= 0.1f || m.kind != SurfaceKind::Standard) {
+                    d.variant |= SKY_REFLECTION;
+                    if (const ProbeCubes::Cube* cube = _probeCubes.Containing((lo + hi) * 0.5f)) {
+                        d.variant |= PROBED;
+                        d.probe = cube->texture.Get();
+                        d.probeIntensity = cube->probe->intensity;
+                    }
+                }
                 if (m.kind == SurfaceKind::ScifiBase) d.variant |= SCIFI_BASE;
                 if (m.kind == SurfaceKind::ScifiStripes) d.variant |= SCIFI_STRIPES;
             }
@@ -390,7 +437,8 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engi
         }
         const bool shadowed = shadows && d->lit && d->renderer->receiveShadows;
         if (d->doubleSided) glDisable(GL_CULL_FACE);
-        DrawOne(*d, d->variant | (shadowed ? SHADOWED : 0), viewProj, eye, shadowMatrix);
+        const int variant = (d->variant & (_capturing ? ~PROBED : ~0)) | (shadowed ? SHADOWED : 0);
+        DrawOne(*d, variant, viewProj, eye, shadowMatrix);
         if (d->doubleSided) glEnable(GL_CULL_FACE);
     }
     if (sky && !blending) DrawSky(viewProj, eye, skySun);
@@ -478,6 +526,11 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
     if (variant & NORMAL_MAPPED) bind(GL_TEXTURE2, d.normalTexture);
     if (variant & METAL_ROUGH_MAPPED) bind(GL_TEXTURE3, d.metalRoughTexture);
     if (variant & EMISSION_MAPPED) bind(GL_TEXTURE4, d.emissionTexture);
+    if (variant & PROBED) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, d.probe);
+        glUniform1f(p->probeIntensity, d.probeIntensity);
+    }
     glActiveTexture(GL_TEXTURE0);
     if (variant & TEXTURED) glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.mesh->vao.Get());

@@ -42,6 +42,7 @@
 #include "platform/sdl/LinePass.h"
 #include "platform/sdl/MaterialCache.h"
 #include "platform/sdl/ParticlePass.h"
+#include "platform/sdl/ProbeCubes.h"
 #include "platform/sdl/SkyPass.h"
 #include "platform/sdl/PostProcess.h"
 #include "platform/sdl/RenderTarget.h"
@@ -59,6 +60,7 @@ struct SceneFrameInfo {
     int cameras = 0;
     int meshes = 0;
     int skinned = 0;    // of the meshes, those posed by joints
+    int probeCaptures = 0;
     int particles = 0;
     int lines = 0;
     bool hdr = false;
@@ -68,10 +70,14 @@ struct SceneFrameInfo {
     int targetWidth = 0, targetHeight = 0;
 };
 
-// The ambient the surface shader gets: light from overhead, the horizon and below.
+// The ambient the surface shader gets: light from overhead, the horizon and below, made each
+// frame from the render settings and the bounce of the scene's colours, which is gathered only
+// when asked (it walks every surface).
 struct SceneEnvironment {
     engine::Vector3 top, horizon, ground;
-    uint64_t gathers = 0;  // how many times it was gathered
+    engine::Vector3 bounce;  // the surfaces' average colour, as last gathered
+    bool hasBounce = false;
+    uint64_t gathers = 0;    // how many times it was gathered
 };
 
 class SceneRenderer {
@@ -101,7 +107,7 @@ private:
         uint64_t pass = 0;  // the DrawMeshes call that last set the per-pass uniforms
         GLint model = -1, normalMat = -1, viewProj = -1, shadowMatrix = -1, color = -1, emission = -1, surface = -1, highlight = -1, joints = -1;
         GLint skyTop = -1, skyHorizon = -1, skyGround = -1, eye = -1, dirToLight = -1, dirColor = -1;
-        GLint overlay = -1, dirt = -1, detail = -1, scifi0 = -1, scifi1 = -1;
+        GLint overlay = -1, dirt = -1, detail = -1, scifi0 = -1, scifi1 = -1, probeIntensity = -1;
         GLint localPos = -1, localDir = -1, localColor = -1;
         GLint fogColor = -1, fogParams = -1, shadowTexel = -1;
         std::vector<int> uploadedLocals;  // the light set last uploaded, so repeats are skipped
@@ -123,6 +129,9 @@ private:
     void Gather();
     // The surroundings' ambient, when asked (the header comment).
     void GatherEnvironment();
+    void ComposeEnvironment();
+    // Draws the probes that want it into their cubes.
+    void CaptureProbes();
     bool EnvironmentRequested();
     void DrawCamera(engine::Camera& camera, float aspect, bool shadows);
     // `sun`: the shadow map's light when the map was drawn for this camera, else nullptr.
@@ -149,6 +158,8 @@ private:
     std::vector<SceneDraw> _draws;
     std::vector<float> _palette;  // the frame's joint rows, three vec4 a joint
     SceneEnvironment _env;
+    ProbeCubes _probeCubes;
+    bool _capturing = false;  // drawing into a probe: no probe reflects in another
     uint64_t _envServed = 0;
     std::vector<std::pair<const engine::ReflectionProbe*, uint64_t>> _probesServed;
     std::vector<const SceneDraw*> _order;  // what one camera sees, in drawing order

@@ -10,7 +10,7 @@ std::string SurfaceDefines(int variant, int maxLights) {
            "\n#define LOCAL_COUNT " + std::to_string((variant >> LOCAL_SHIFT) & 15) + "\n#define SKINNED " + flag(SKINNED) +
            "\n#define NORMAL_MAP " + flag(NORMAL_MAPPED) + "\n#define EMISSION_MAP " + flag(EMISSION_MAPPED) + "\n#define METAL_ROUGH " +
            flag(METAL_ROUGH_MAPPED) + "\n#define ALPHA_TEST " + flag(ALPHA_TESTED) + "\n#define SCIFI_BASE " + flag(SCIFI_BASE) +
-           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n#define SKY_REFLECTION " + flag(SKY_REFLECTION) + "\n";
+           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n#define SKY_REFLECTION " + flag(SKY_REFLECTION) + "\n#define PROBED " + flag(PROBED) + "\n";
 }
 
 std::string CompositeDefines(bool hdr, bool post, bool scaled) {
@@ -118,6 +118,10 @@ uniform sampler2D uMetalRoughTex;  // G roughness, B metal
 #endif
 #if EMISSION_MAP
 uniform sampler2D uEmissionTex;
+#endif
+#if PROBED
+uniform samplerCube uProbe;
+uniform float uProbeIntensity;
 #endif
 #if LIT || FOG
 uniform vec3 uEye;
@@ -269,7 +273,12 @@ void main() {
     float edgeOn = 1.0 - max(dot(n, v), 0.0);
     float fresnel = edgeOn * edgeOn;
     fresnel *= fresnel * edgeOn;
-    light += Hemi(reflect(-v, n)) * mix(f0, vec3(1.0), fresnel) * (smoothness * smoothness * occlusion);
+#if PROBED
+    vec3 seen = texture(uProbe, reflect(-v, n)).rgb * uProbeIntensity;
+#else
+    vec3 seen = Hemi(reflect(-v, n));
+#endif
+    light += seen * mix(f0, vec3(1.0), fresnel) * (smoothness * smoothness * occlusion);
 #endif
 #if SHADOWS
     light += Shade(n, v, uDirToLight[0], uDirColor[0], diffuse, f0, shininess, norm) * Sunlit();

@@ -90,8 +90,10 @@ TEST_F(ModelRenderTest, ASkinnedModelsPixelsMoveBetweenFrames) {
     const platform::Image a = Shot();
     EXPECT_EQ(Info().skinned, 1);
     EXPECT_GT(Colours(a), 20u) << "the robot's atlas shows";
-    Drain(17);  // a quarter of its stride
-    const platform::Image b = Shot();
+    // Frames take the window's own time: watch for the stride, up to a deadline.
+    platform::Image b;
+    for (int i = 0; i < 60 && Difference(a, b = Shot()) <= 255L * 200; ++i) {
+    }
     Keep(a, "model_walk_a");
     Keep(b, "model_walk_b");
     EXPECT_GT(Difference(a, b), 255L * 200) << "the legs moved";
@@ -215,6 +217,47 @@ TEST_F(ModelRenderTest, TheAmbientIsGatheredWhenAskedAndOnlyThen) {
     Shot();
     EXPECT_NEAR(env.top.z, 1.0f, 1e-4f);
     EXPECT_NEAR(env.horizon.x, 1.0f, 1e-4f);
+}
+
+TEST_F(ModelRenderTest, AProbeCapturesItsSurroundingsForTheShinySurfacesInItsBox) {
+    // A mirror ball in a red room: the sky ambient is grey, the probe sees red walls.
+    std::string error;
+    auto room = engine::Material::FromText(R"({"colors": {"_Color": "#D01010"}, "keywords": ["_DOUBLESIDED_ON"]})", "materials/Room.json", error);
+    auto chrome = engine::Material::FromText(R"({"colors": {"_Color": "#FFFFFF"}, "floats": {"_Metallic": 1, "_Glossiness": 1}})", "materials/Chrome.json", error);
+    ASSERT_TRUE(room && chrome) << error;
+    auto* walls = engine::SceneObject::Create("Room");
+    walls->GetTransform().SetLocalScale({12, 12, 12});
+    auto* wr = walls->AddComponent<engine::MeshRenderer>();
+    wr->primitive = engine::PrimitiveMesh::Box;
+    wr->SetSharedMaterial(room);
+    auto* ball = engine::SceneObject::Create("Ball");
+    ball->GetTransform().SetPosition({0, 1, 0});
+    ball->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    auto* br = ball->AddComponent<engine::MeshRenderer>();
+    br->primitive = engine::PrimitiveMesh::Sphere;
+    br->SetSharedMaterial(chrome);
+    engine::RenderSettings::SetAmbientLight(Color(0.5f, 0.5f, 0.5f));
+    auto ballCentre = [&](const platform::Image& shot, int c) {
+        const Vector3 p = camera_->WorldToScreenPoint({0, 1, -0.74f});
+        return shot.At(static_cast<int>(p.x), HEIGHT - 1 - static_cast<int>(p.y), c);
+    };
+    const platform::Image bare = Shot();
+    EXPECT_NEAR(ballCentre(bare, 0), ballCentre(bare, 1), 25) << "no probe: the ball shows the grey ambient";
+
+    auto* probeObj = engine::SceneObject::Create("Probe");
+    probeObj->GetTransform().SetPosition({0, 1, 0});
+    auto* probe = probeObj->AddComponent<engine::ReflectionProbe>();
+    probe->size = {4, 4, 4};
+    probe->resolution = 32;
+    Shot();  // the capture
+    EXPECT_EQ(Info().probeCaptures, 1);
+    const platform::Image probed = Shot();
+    Keep(probed, "probe");
+    EXPECT_EQ(Info().probeCaptures, 0) << "captured once when it came, then only when asked";
+    EXPECT_GT(ballCentre(probed, 0), ballCentre(probed, 1) + 40) << "the ball shows the red room";
+    probe->RenderProbe();
+    Shot();
+    EXPECT_EQ(Info().probeCaptures, 1);
 }
 
 // A shipped level as the player first sees it.
