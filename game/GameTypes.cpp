@@ -32,6 +32,7 @@
 #include "game/ui/panels/InGameUiPanel.h"
 #include "game/ui/panels/MainMenuPanel.h"
 #include "game/ui/panels/Panel.h"
+#include "game/ui/panels/PanelTypes.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "game/ui/panels/PauseGameButton.h"
 #include "game/ui/panels/PauseMenuHandler.h"
@@ -92,6 +93,8 @@ void RegisterTypes() {
     RegisterStartupTypes();
     // the settings record, menu widgets and the options screen
     RegisterSettingsTypes();
+    // the main menu's pages, the level list, the debug scene buttons and the HUD's pieces
+    RegisterPanelTypes();
 }
 
 }  // namespace game
