@@ -108,6 +108,7 @@ GpuMesh& GpuMeshCache::Get(const engine::Mesh& mesh, uint64_t frame) {
     glBindVertexArray(0);
     g.tangents = tangents;
     g.skinned = skinned;
+    g.rigid = skinned && std::all_of(mesh.Weights().begin(), mesh.Weights().end(), [](const engine::Vector4& w) { return w.x >= 0.999f; });
     g.version = mesh.Version();
     g.vertexCount = pos.size();
     g.indexCount = static_cast<GLsizei>(mesh.Indices().size());

@@ -23,6 +23,7 @@ struct GpuMesh {
     GlBuffer vbo, ibo;
     GLsizei indexCount = 0;
     bool tangents = false, skinned = false;
+    bool rigid = false;  // skinned with one joint a vertex: three joint rows a vertex to read, not twelve
     uint64_t version = 0;
     size_t vertexCount = 0;
     uint64_t lastFrame = 0;

@@ -283,7 +283,7 @@ void SceneRenderer::Gather() {
             d.blended = m.blended;
             d.doubleSided = m.doubleSided;
             d.texture = m.mainTex ? _textures.Get(m.mainTex) : 0;
-            d.variant = fog | (d.texture ? TEXTURED : 0) | (d.lit ? LIT : 0) | (jointOffset >= 0 ? SKINNED : 0) | (m.alphaTest ? ALPHA_TESTED : 0);
+            d.variant = fog | (d.texture ? TEXTURED : 0) | (d.lit ? LIT : 0) | (jointOffset >= 0 ? SKINNED | (gpu.rigid ? RIGID : 0) : 0) | (m.alphaTest ? ALPHA_TESTED : 0);
             if (m.emissionTex) {
                 d.emissionTexture = _textures.Get(m.emissionTex);
                 d.variant |= EMISSION_MAPPED;
@@ -297,8 +297,9 @@ void SceneRenderer::Gather() {
                     d.metalRoughTexture = _textures.Get(m.metalRoughTex);
                     d.variant |= METAL_ROUGH_MAPPED;
                 }
-                // Rough dielectrics show next to nothing of the sky: they skip the term.
-                if (m.metalRoughTex || m.smoothness >= 0.35f || m.metallic >= 0.1f || m.kind != SurfaceKind::Standard) {
+                // Where the sky in a surface is a percent or two of its light, it is not worth a
+                // reflection per pixel: rough and plastic surfaces skip the term.
+                if (m.metalRoughTex || m.smoothness >= 0.6f || m.metallic >= 0.5f || m.kind != SurfaceKind::Standard) {
                     d.variant |= SKY_REFLECTION;
                     if (const ProbeCubes::Cube* cube = _probeCubes.Containing((lo + hi) * 0.5f)) {
                         d.variant |= PROBED;

@@ -10,7 +10,7 @@ std::string SurfaceDefines(int variant, int maxLights) {
            "\n#define LOCAL_COUNT " + std::to_string((variant >> LOCAL_SHIFT) & 15) + "\n#define SKINNED " + flag(SKINNED) +
            "\n#define NORMAL_MAP " + flag(NORMAL_MAPPED) + "\n#define EMISSION_MAP " + flag(EMISSION_MAPPED) + "\n#define METAL_ROUGH " +
            flag(METAL_ROUGH_MAPPED) + "\n#define ALPHA_TEST " + flag(ALPHA_TESTED) + "\n#define SCIFI_BASE " + flag(SCIFI_BASE) +
-           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n#define SKY_REFLECTION " + flag(SKY_REFLECTION) + "\n#define PROBED " + flag(PROBED) + "\n";
+           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n#define SKY_REFLECTION " + flag(SKY_REFLECTION) + "\n#define PROBED " + flag(PROBED) + "\n#define RIGID " + flag(RIGID) + "\n";
 }
 
 std::string CompositeDefines(bool hdr, bool post, bool scaled) {
@@ -20,13 +20,20 @@ std::string CompositeDefines(bool hdr, bool post, bool scaled) {
 
 // Joint matrices as three rows each: a mat4 each would take the whole 256 vectors a GLES 3
 // device may have for 64 joints.
+// A rigid mesh (one joint a vertex, as our characters are) reads one joint's rows: on a software
+// rasteriser each indexed uniform read is a gather, and the vertices are shaded on one thread.
 #define SKIN_GLSL \
     "uniform vec4 uJoints[MAX_JOINTS * 3];\n" \
     "void Skin(vec4 joints, vec4 weights, out vec4 r0, out vec4 r1, out vec4 r2) {\n" \
+    "#if RIGID\n" \
+    "    int k = int(joints.x) * 3;\n" \
+    "    r0 = uJoints[k]; r1 = uJoints[k + 1]; r2 = uJoints[k + 2];\n" \
+    "#else\n" \
     "    ivec4 j = ivec4(joints) * 3;\n" \
     "    r0 = uJoints[j.x] * weights.x + uJoints[j.y] * weights.y + uJoints[j.z] * weights.z + uJoints[j.w] * weights.w;\n" \
     "    r1 = uJoints[j.x + 1] * weights.x + uJoints[j.y + 1] * weights.y + uJoints[j.z + 1] * weights.z + uJoints[j.w + 1] * weights.w;\n" \
     "    r2 = uJoints[j.x + 2] * weights.x + uJoints[j.y + 2] * weights.y + uJoints[j.z + 2] * weights.z + uJoints[j.w + 2] * weights.w;\n" \
+    "#endif\n" \
     "}\n"
 
 const char* const LIT_VS = R"(

@@ -22,10 +22,13 @@ bool ShadowMap::Init(std::string& error) {
     if (!_depth.Build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
     _model = _depth.Uniform("uModel");
     _viewProj = _depth.Uniform("uViewProj");
-    const std::string skinnedVs = "#version 300 es\n#define MAX_JOINTS " + std::to_string(shaders::MAX_JOINTS) + "\n" + shaders::DEPTH_SKINNED_VS;
-    if (!_skinned.Build("depth (skinned)", skinnedVs.c_str(), shaders::DEPTH_FS, error)) return false;
-    _skinnedViewProj = _skinned.Uniform("uViewProj");
-    _joints = _skinned.Uniform("uJoints");
+    for (int rigid = 0; rigid < 2; ++rigid) {
+        const std::string vs = "#version 300 es\n#define MAX_JOINTS " + std::to_string(shaders::MAX_JOINTS) + "\n#define RIGID " +
+                               std::to_string(rigid) + "\n" + shaders::DEPTH_SKINNED_VS;
+        if (!_skinned[rigid].Build("depth (skinned)", vs.c_str(), shaders::DEPTH_FS, error)) return false;
+        _skinnedViewProj[rigid] = _skinned[rigid].Uniform("uViewProj");
+        _joints[rigid] = _skinned[rigid].Uniform("uJoints");
+    }
 
     // Linear filtering with a comparison: each tap compares four texels and blends the answers.
     _texture = CreateClampedTexture(GL_LINEAR);
@@ -83,11 +86,13 @@ void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, con
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glCullFace(GL_BACK);
-    _skinned.Use();
-    glUniformMatrix4fv(_skinnedViewProj, 1, GL_FALSE, lightViewProj.Data());
+    for (int rigid = 0; rigid < 2; ++rigid) {
+        _skinned[rigid].Use();
+        glUniformMatrix4fv(_skinnedViewProj[rigid], 1, GL_FALSE, lightViewProj.Data());
+    }
     _depth.Use();
     glUniformMatrix4fv(_viewProj, 1, GL_FALSE, lightViewProj.Data());
-    bool skinnedInUse = false;
+    int inUse = 0;  // 0 plain, 1 skinned, 2 skinned rigid
     const Frustum frustum(lightViewProj);
     for (const SceneDraw& d : draws) {
         if (!d.renderer->castShadows || d.additive || !frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
@@ -96,12 +101,13 @@ void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, con
         if (d.mesh->closed && !d.doubleSided) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
         const bool skinned = d.jointOffset >= 0;
-        if (skinned != skinnedInUse) {
-            skinnedInUse = skinned;
-            if (skinned) _skinned.Use();
+        const int program = skinned ? (d.mesh->rigid ? 2 : 1) : 0;
+        if (program != inUse) {
+            inUse = program;
+            if (skinned) _skinned[program - 1].Use();
             else _depth.Use();
         }
-        if (skinned) glUniform4fv(_joints, d.jointCount * 3, palette.data() + static_cast<size_t>(d.jointOffset) * 4);
+        if (skinned) glUniform4fv(_joints[program - 1], d.jointCount * 3, palette.data() + static_cast<size_t>(d.jointOffset) * 4);
         else glUniformMatrix4fv(_model, 1, GL_FALSE, d.model.Data());
         glBindVertexArray(d.mesh->vao.Get());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,

@@ -42,8 +42,8 @@ public:
               engine::Matrix4& lightViewProj);
 
 private:
-    GlProgram _depth, _skinned;
-    GLint _model = -1, _viewProj = -1, _skinnedViewProj = -1, _joints = -1;
+    GlProgram _depth, _skinned[2];  // blended, rigid
+    GLint _model = -1, _viewProj = -1, _skinnedViewProj[2] = {-1, -1}, _joints[2] = {-1, -1};
     GlTexture _texture;
     GlFramebuffer _fbo;
 };
