@@ -480,15 +480,17 @@ void Animator::LinkStates() {
         if (l.from == -1 && t.from != "*") l.from = -2;
         l.to = stateIndex(t.to);
         l.parameter = t.condition.op == AnimatorConditionOp::None ? -1 : parameterIndex(t.condition.parameter);
+        l.op = t.condition.op;
+        l.value = t.condition.value;
+        l.duration = t.duration;
     }
     _blendParameter.assign(states.size(), -1);
     for (size_t i = 0; i < states.size(); ++i)
         if (!states[i].blend.empty()) _blendParameter[i] = parameterIndex(states[i].blendParameter);
 }
 
-bool Animator::Holds(const AnimatorTransition& t, const Link& link) {
-    const AnimatorCondition& c = t.condition;
-    if (c.op == AnimatorConditionOp::None) {
+bool Animator::Holds(const Link& link) {
+    if (link.op == AnimatorConditionOp::None) {
         if (Pose()) {
             const AnimatorState& s = states[static_cast<size_t>(_state)];
             return !s.loop && (s.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f);
@@ -498,12 +500,12 @@ bool Animator::Holds(const AnimatorTransition& t, const Link& link) {
     }
     if (link.parameter < 0) return false;  // reported when the animator woke
     Value* v = &_values[static_cast<size_t>(link.parameter)];
-    switch (c.op) {
+    switch (link.op) {
         case AnimatorConditionOp::True: return v->value != 0.0f;
         case AnimatorConditionOp::False: return v->value == 0.0f;
-        case AnimatorConditionOp::Greater: return v->value > c.value;
-        case AnimatorConditionOp::Less: return v->value < c.value;
-        case AnimatorConditionOp::Equals: return std::fabs(v->value - c.value) <= 1e-6f;
+        case AnimatorConditionOp::Greater: return v->value > link.value;
+        case AnimatorConditionOp::Less: return v->value < link.value;
+        case AnimatorConditionOp::Equals: return std::fabs(v->value - link.value) <= 1e-6f;
         case AnimatorConditionOp::Trigger:
             if (v->value == 0.0f) return false;
             v->value = 0.0f;  // used up by this transition
@@ -569,9 +571,9 @@ void Animator::AddState(size_t state, float phase, float weight) {
 }
 
 // How often a pose is worked out, by where the animated object is seen from: every frame near the
-// main camera, every second frame beyond 15 m, every fourth beyond 30 m and off screen. A crowd of
-// robots then costs what the few in front of the player cost; the far ones, a few pixels tall,
-// move at 15 to 30 poses a second, which no one sees. Staggered by object, so the work spreads
+// main camera, every second frame beyond 15 m, every fourth beyond 30 m, every eighth off screen
+// (where only a shadow might show it). A crowd of robots then costs what the few in front of the
+// player cost; the far ones, a few pixels tall, move at 15 to 30 poses a second, which no one sees. Staggered by object, so the work spreads
 // evenly over the frames.
 int Animator::PoseInterval() const {
     struct MainView {
@@ -595,7 +597,8 @@ int Animator::PoseInterval() const {
     const Vector4 clip = view.viewProj * Vector4(p, 1.0f);
     const bool onScreen = clip.w > 0.0f && std::fabs(clip.x) <= clip.w * 1.3f && std::fabs(clip.y) <= clip.w * 1.3f;
     const float d2 = (p - view.eye).SqrMagnitude();
-    if (!onScreen || d2 > 30.0f * 30.0f) return 4;
+    if (!onScreen) return 8;
+    if (d2 > 30.0f * 30.0f) return 4;
     return d2 > 15.0f * 15.0f ? 2 : 1;
 }
 
@@ -628,12 +631,11 @@ void Animator::OnFrame() {
     if (states.empty()) return;
     if (_state < 0) OnFirstFrame();
     if (!_linked || !_built) LinkStates();
-    for (size_t k = 0; k < transitions.size(); ++k) {
-        const Link& l = _links[k];
+    for (const Link& l : _links) {
         if (l.from == -2 || (l.from >= 0 && l.from != _state)) continue;
         if (l.from == -1 && l.to == _state) continue;  // an any-state transition does not restart its own target
-        if (!Holds(transitions[k], l)) continue;
-        if (l.to >= 0) Enter(static_cast<size_t>(l.to), transitions[k].duration);
+        if (!Holds(l)) continue;
+        if (l.to >= 0) Enter(static_cast<size_t>(l.to), l.duration);
         break;
     }
     if (Pose()) UpdatePose();

@@ -155,13 +155,17 @@ private:
     Value* Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const;
     void WarnOnce(uint32_t hash, const std::string& message) const;
     // Transitions and blends by index, made once: a frame compares no names and hashes nothing.
+    // Compact, so a crowd of animators checks its transitions in a few cache lines each.
     struct Link {
         int from = -2;       // state index; -1 any state; -2 a state that does not exist
         int to = -1;         // -1: a state that does not exist
         int parameter = -1;  // index in _values
+        AnimatorConditionOp op = AnimatorConditionOp::None;
+        float value = 0.0f;
+        float duration = 0.0f;
     };
     void LinkStates();
-    bool Holds(const AnimatorTransition& t, const Link& link);
+    bool Holds(const Link& link);
     void Enter(size_t state, float fade = 0.0f);
     void CheckStates();
     PoseTarget* Pose() const;
