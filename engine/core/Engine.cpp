@@ -59,9 +59,11 @@ bool Engine::Start(const EngineOptions& options, std::string& error) {
 
 void Engine::Frame(Backend& backend) {
     double seconds = backend.NextFrameSeconds();
+    if (_tap) seconds = _tap->BeginFrame(seconds);
     backend.PollInput();
     World::Get().Tick(seconds);
     backend.Present();
+    if (_tap) _tap->EndFrame();
     if (_afterFrame) _afterFrame();
 }
 

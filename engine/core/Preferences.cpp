@@ -538,6 +538,8 @@ void Preferences::Load() { LoadInto(TheStore()); }
 
 void Preferences::Reset() { TheStore() = Store{}; }
 
+std::string Preferences::Text() { return Serialize(LoadedStore().entries); }
+
 std::filesystem::path Preferences::FilePath() { return DataDir() / "prefs.txt"; }
 
 }  // namespace engine
