@@ -47,6 +47,15 @@ check "window replay" 0 $? "$work/out" "replay matched the recording: 60 frames"
 "$exe" --headless --content "$content" --replay "$work/window.rec" >"$work/out" 2>"$work/err"
 check "window recording replayed headless" 0 $? "$work/out" "replay matched the recording: 60 frames"
 
+# A model file that is not one stops the start like any broken content, naming the file.
+mkdir -p "$work/broken/scenes" "$work/broken/models"
+printf '{"scenes": ["Broken"]}' >"$work/broken/build.json"
+printf '{"objects": [\n  {"name": "Robot", "components": [{"type": "Model", "asset": "models/robot.glb"}]}\n]}' >"$work/broken/scenes/Broken.json"
+printf 'glTF\002\000\000\000garbage that is no model' >"$work/broken/models/robot.glb"
+"$exe" --content "$work/broken" --data-dir "$work/data" --size 320x240 --frames 5 2>"$work/err"
+check "broken model" 2 $? "$work/err" "models/robot.glb: "
+if ! grep -qF "scenes/Broken.json:2:" "$work/err"; then echo "FAIL broken model: the scene's line is not named"; cat "$work/err"; fail=1; fi
+
 "$exe" --after 2 2>"$work/err"
 check "--after alone" 2 $? "$work/err" "--screenshot"
 
