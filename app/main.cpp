@@ -12,6 +12,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Platform.h"
+#include "engine/scene/Scenes.h"
 #include "engine/tools/ScenarioRunner.h"
 #include "game/GameOptions.h"
 #include "game/GameTypes.h"
@@ -75,6 +76,19 @@ void PrintBench(std::vector<double>& ms, platform::SdlBackend& backend) {
                 empty.size(), emptyMedian, emptyMedian > 0 ? median / emptyMedian : 0.0);
 }
 
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// One line per scene switch once the new scene's first whole frame has ended: what its load cost
+// beyond any wait the game asks for. The monotonic time lets a script that noted when it started
+// the game say how long the start took, loading the libraries before main included.
+void PrintSwitchCost(const engine::SwitchCost& cost, std::chrono::steady_clock::time_point frameEnd) {
+    const double firstFrame = Ms(frameEnd - cost.ended);
+    std::printf("bench: scene %s (%s): read %.1f ms, switch %.1f ms, first frame %.1f ms, in all %.1f ms; ready at %.3f ms monotonic\n",
+                engine::Scenes::ActiveScene().name.c_str(), cost.background ? "background" : "direct", cost.readMs,
+                cost.switchMs, firstFrame, cost.readMs + cost.switchMs + firstFrame, Ms(frameEnd.time_since_epoch()));
+    std::fflush(stdout);
+}
+
 int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
     if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // the window reads controller mappings from it
     platform::WindowOptions window;
@@ -113,9 +127,15 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
         frames = cl.benchFrames;
         frameMs.reserve(static_cast<size_t>(frames));
         // The hook runs after this block, every frame: it owns the time of the last frame.
-        engine::Engine::SetAfterFrame([&frameMs, last = std::chrono::steady_clock::now()]() mutable {
+        engine::Engine::SetAfterFrame([&frameMs, last = std::chrono::steady_clock::now(), shown = 0]() mutable {
             const auto now = std::chrono::steady_clock::now();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            frameMs.push_back(Ms(now - last));
+            // A switch ends inside a frame; the scene's first whole frame is the next one.
+            const engine::SwitchCost& cost = engine::Scenes::LastSwitchCost();
+            if (cost.handle != shown && cost.ended <= last) {
+                PrintSwitchCost(cost, now);
+                shown = cost.handle;
+            }
             last = now;
         });
     }
