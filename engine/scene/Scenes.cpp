@@ -319,6 +319,7 @@ void Scenes::Reset() {
     s.loadsAsked = 0;
     s.pendingIndex = -1;
     s.active = SceneInfo{};
+    s.lastCost = SwitchCost{};
     s.loaded.RemoveAllListeners();
 }
 
