@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ScenarioHooks.h"
+#include "app/autoplay/AutoplayRun.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Platform.h"
@@ -53,6 +55,18 @@ bool StartEngine(const engine::EngineOptions& options) {
     return true;
 }
 
+autoplay::AutoplayOptions AutoplayOptionsFrom(const app::CommandLine& cl) {
+    autoplay::AutoplayOptions options;
+    if (!cl.language.empty()) options.language = cl.language;
+    if (!cl.pad.empty()) {
+        options.device = autoplay::Device::Pad;
+        options.padKind = *engine::ParseJoystickKind(cl.pad);
+    } else if (cl.touch) {
+        options.device = autoplay::Device::Touch;
+    }
+    return options;
+}
+
 #ifdef IRONBLOOM_HAS_WINDOW
 // Frame times between the ends of consecutive frames, so waiting for the swap counts too.
 void PrintBench(std::vector<double>& ms) {
@@ -80,9 +94,10 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
     }
     // The window names the platform it runs on; the command line still has the last word.
     if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
-    if (!StartEngine(options)) return Exit(ExitCode::BadInput);
+    if (!cl.autoplay && !StartEngine(options)) return Exit(ExitCode::BadInput);
 
     if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
+    if (cl.autoplay) return autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, false);
     std::vector<double> frameMs;
     long frames = cl.frames;
     if (cl.benchFrames > 0) {
@@ -140,8 +155,19 @@ int main(int argc, char** argv) {
         return Exit(ExitCode::Normal);
     }
 
+    // The bot picks the language on the game's own language panel, as a player on a first start.
+    std::optional<autoplay::ScratchDataDir> scratch;
+    if (cl.autoplay && cl.dataDir.empty()) {
+        scratch.emplace();
+        if (!scratch->Error().empty()) {
+            std::fprintf(stderr, "ironbloom: %s\n", scratch->Error().c_str());
+            return Exit(ExitCode::BadInput);
+        }
+        cl.dataDir = scratch->Path().string();
+    }
+
     game::RegisterTypes();
-    game::SetGameOptions(game::GameOptions{cl.language, cl.debug, cl.touch});
+    game::SetGameOptions(game::GameOptions{cl.autoplay ? std::string() : cl.language, cl.debug, cl.touch});
     if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
     engine::Platform::TouchEmulation() = cl.touch;
 
@@ -160,6 +186,10 @@ int main(int argc, char** argv) {
 #endif
     }
     if (!cl.scenario.empty()) return RunScenario(cl, options);
+    if (cl.autoplay) {
+        engine::HeadlessBackend backend;
+        return autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, true);
+    }
     if (!StartEngine(options)) return Exit(ExitCode::BadInput);
     engine::HeadlessBackend backend;
     engine::Engine::Run(backend, cl.frames);

@@ -1,0 +1,204 @@
+#include "app/autoplay/LevelStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autoplay/AutoplayReport.h"
+#include "app/autoplay/BotInput.h"
+#include "app/autoplay/GameView.h"
+#include "app/autoplay/Steering.h"
+#include "app/autoplay/Walker.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "packages/character/CharacterHealth.h"
+#include "packages/character/HitscanWeapon.h"
+#include "packages/character/ThirdPersonCamera.h"
+
+namespace autoplay {
+namespace {
+
+// Closer than this with a clear line, the bot stops and shoots; further, it walks on. Short of
+// the laser's range, so a robot is not a few pixels wide when aimed at.
+constexpr float ENGAGE_RANGE = 18.0f;
+constexpr float CLOSEST_ENGAGE_RANGE = 4.0f;
+// Aimed this long without a shot that would land (a robot below a ledge, a post in the way):
+// walk closer and try again.
+constexpr double AIM_PATIENCE = 4.0;
+// A robot the bot could not walk to is left alone this long.
+constexpr double SET_ASIDE_SECONDS = 15.0;
+// While walking up to a robot, stop this far from it.
+constexpr float APPROACH_RADIUS = 2.5f;
+constexpr float AIM_TURN_PER_FRAME = 6.0f;
+
+}  // namespace
+
+bool LevelStage::Handles(const BotContext& ctx, const std::string&) const { return ctx.view.Player() != nullptr; }
+
+void LevelStage::Enter(BotContext& ctx) {
+    PlayStage::Enter(ctx);
+    const std::string scene = ctx.view.Scene();
+    if (scene != ctx.progress.lastLevel) ctx.progress.deathsThisLevel = 0;
+    ctx.progress.lastLevel = scene;
+    _target = nullptr;
+    _setAside.clear();
+    _lastCured = -1;
+    _endNoted = false;
+    _shotPending = false;
+    _fireReleased = true;
+    _engagedSince = _lastShotAt = -1.0;
+    _engageRange = ENGAGE_RANGE;
+    _status = "looking for robots";
+}
+
+void LevelStage::WatchCures(BotContext& ctx) {
+    std::optional<std::pair<int, int>> count = ctx.view.CureCount();
+    if (!count) return;
+    const auto [cured, total] = *count;
+    if (_lastCured >= 0 && cured > _lastCured)
+        ctx.report.Milestone("robot cured: " + std::to_string(cured) + " of " + std::to_string(total));
+    _lastCured = cured;
+}
+
+// A shot pressed last frame was fired if the weapon is cooling down now; it hit if it took a
+// character.
+void LevelStage::WatchShot(BotContext& ctx) {
+    if (!_shotPending) return;
+    _shotPending = false;
+    character::HitscanWeapon* weapon = ctx.view.Weapon();
+    if (!weapon || weapon->CanFire()) return;
+    ctx.report.CountShot(weapon->LastTarget() != nullptr);
+    _lastShotAt = ctx.now;
+}
+
+void LevelStage::Tick(BotContext& ctx) {
+    WatchCures(ctx);
+    WatchShot(ctx);
+    PlayStage::Tick(ctx);
+}
+
+const RobotSighting* LevelStage::Choose(BotContext& ctx, const std::vector<RobotSighting>& robots) {
+    const engine::Vector3 at = ctx.view.Player()->GetTransform().Position();
+    const RobotSighting* best = nullptr;
+    float bestScore = 0.0f;
+    for (const RobotSighting& r : robots) {
+        auto aside = _setAside.find(r.robot);
+        if (aside != _setAside.end() && aside->second > ctx.now) continue;
+        // Stay on the robot being fought; otherwise the nearest, one in sight counting nearer.
+        float score = FlatDistance(at, r.position) * (r.inSight ? 0.6f : 1.0f);
+        if (r.robot == _target) score *= 0.5f;
+        if (!best || score < bestScore) best = &r, bestScore = score;
+    }
+    return best;
+}
+
+bool LevelStage::ShotWouldLand(BotContext& ctx, const engine::SceneObject& robot) const {
+    character::HitscanWeapon* weapon = ctx.view.Weapon();
+    if (!weapon) return false;
+    // What the sights say: the first thing along the fire point's line, past the player itself.
+    engine::Transform& point = weapon->FirePoint();
+    static thread_local std::vector<engine::RaycastHit> hits;
+    engine::Physics::RaycastAll(point.Position(), point.Forward(), weapon->range, hits);
+    const engine::SceneObject* player = ctx.view.Player();
+    for (const engine::RaycastHit& hit : hits) {
+        if (!hit.collider) continue;
+        const engine::SceneObject& o = hit.collider->Object();
+        if (player && (&o == player || o.IsDescendantOf(*player))) continue;
+        return &o == &robot || o.IsDescendantOf(robot) || GameView::HealthOf(o) == GameView::HealthOf(robot);
+    }
+    return false;
+}
+
+void LevelStage::Engage(BotContext& ctx, const RobotSighting& robot) {
+    engine::SceneObject* player = ctx.view.Player();
+    character::ThirdPersonCamera* camera = ctx.view.Camera();
+    if (!player || !camera) return;
+    const engine::Vector3 at = player->GetTransform().Position();
+    const float distance = FlatDistance(at, robot.position);
+    if (robot.robot != _target) {
+        _target = robot.robot;
+        _engagedSince = -1.0;
+        _engageRange = ENGAGE_RANGE;
+    }
+
+    if (!robot.inSight || distance > _engageRange) {
+        _engagedSince = -1.0;
+        _status = "walking to " + robot.robot->Name() + " (" + std::to_string(static_cast<int>(distance)) + " m)";
+        const WalkStatus walk = WalkTo(ctx, robot.position, APPROACH_RADIUS);
+        if (walk == WalkStatus::NoPath || walk == WalkStatus::Stuck) {
+            _setAside[robot.robot] = ctx.now + SET_ASIDE_SECONDS;
+            _status = "set " + robot.robot->Name() + " aside: " + ctx.walker.LastTrouble();
+            ctx.walker.Reset();
+        } else if (walk == WalkStatus::Arrived && !robot.inSight) {
+            // Beside it and still no line: something stands between; come at it another way.
+            _setAside[robot.robot] = ctx.now + SET_ASIDE_SECONDS * 0.3;
+        }
+        return;
+    }
+
+    // In sight and in range: stand, aim, fire.
+    if (_engagedSince < 0) _engagedSince = ctx.now;
+    Walker::Stop(ctx.hands);
+    ctx.walker.Reset();
+    ctx.hands.Hold(Control::Aim);
+    character::HitscanWeapon* weapon = ctx.view.Weapon();
+    const engine::Vector3 from = weapon ? weapon->FirePoint().Position() : ctx.view.Eyes();
+    const float yaw = BearingTo(from, robot.position);
+    const float pitch = PitchTo(camera->GetTransform().Position(), robot.position);
+    const engine::Vector2 turn = TurnToward(camera->yaw, camera->pitch, yaw, pitch, AIM_TURN_PER_FRAME);
+    ctx.hands.Look(turn.x, turn.y);
+    _status = "aiming at " + robot.robot->Name() + " (" + std::to_string(static_cast<int>(distance)) + " m)";
+
+    if (!_fireReleased) {
+        _fireReleased = true;  // a frame off the trigger between shots, so each is a pull
+    } else if (weapon && weapon->CanFire() && ShotWouldLand(ctx, *robot.robot)) {
+        ctx.hands.Hold(Control::Fire);
+        _shotPending = true;
+        _fireReleased = false;
+        _engagedSince = ctx.now;
+    }
+    const double since = std::max(_engagedSince, _lastShotAt);
+    if (ctx.now - since > AIM_PATIENCE) {
+        _engageRange = std::max(CLOSEST_ENGAGE_RANGE, distance - 5.0f);
+        _engagedSince = -1.0;
+    }
+}
+
+void LevelStage::LeaveByEndVolume(BotContext& ctx) {
+    engine::SceneObject* player = ctx.view.Player();
+    const Place* end = GameView::Nearest(ctx.view.Places(), PlaceKind::EndVolume, player->GetTransform().Position());
+    if (!end) {
+        _status = "no robot to be seen and no end volume";
+        Walker::Stop(ctx.hands);
+        return;
+    }
+    if (!_endNoted) {
+        _endNoted = true;
+        ctx.report.Milestone("no robot to cure here: heading for the end volume");
+    }
+    _status = "walking to the end volume";
+    const WalkStatus walk = WalkTo(ctx, end->position, 0.4f);
+    if (walk == WalkStatus::NoPath || walk == WalkStatus::Stuck) _status = "cannot reach the end volume: " + ctx.walker.LastTrouble();
+}
+
+void LevelStage::Play(BotContext& ctx) {
+    if (!ctx.view.IsShown(game::Panels::IngameUi) || !ctx.view.PlayerAlive()) {
+        Walker::Stop(ctx.hands);
+        return;
+    }
+    const std::vector<RobotSighting> robots = ctx.view.Robots();
+    if (const RobotSighting* robot = Choose(ctx, robots)) {
+        Engage(ctx, *robot);
+        return;
+    }
+    _target = nullptr;
+    if (!robots.empty()) {
+        // Every robot known is set aside for now: shoot whichever is in sight, else wait it out.
+        _status = "every robot in view is out of reach for now";
+        Walker::Stop(ctx.hands);
+        return;
+    }
+    LeaveByEndVolume(ctx);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,27 @@
+#include "app/autoplay/WaitStages.h"
+
+#include "app/autoplay/AutoplayReport.h"
+
+namespace autoplay {
+
+// The scenes of the game's flow, by the names the build list gives them.
+bool StartupStage::Handles(const BotContext&, const std::string& scene) const {
+    return scene == "Logo" || scene == "TarnSplash" || scene == "OmbrikSplash";
+}
+
+void StartupStage::Tick(BotContext&) {}
+
+bool LoadingStage::Handles(const BotContext&, const std::string& scene) const { return scene == "TransitionScene"; }
+
+void LoadingStage::Tick(BotContext&) {}
+
+bool CreditsStage::Handles(const BotContext&, const std::string& scene) const { return scene == "GameWonScene"; }
+
+void CreditsStage::Enter(BotContext& ctx) {
+    ctx.progress.creditsSeen = true;
+    ctx.report.Milestone("victory credits rolling");
+}
+
+void CreditsStage::Tick(BotContext&) {}
+
+}  // namespace autoplay
