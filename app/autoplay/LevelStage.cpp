@@ -30,6 +30,7 @@ constexpr double SET_ASIDE_SECONDS = 15.0;
 // While walking up to a robot, stop this far from it.
 constexpr float APPROACH_RADIUS = 2.5f;
 constexpr float AIM_TURN_PER_FRAME = 6.0f;
+constexpr float SETTLED_DEGREES = 2.0f;
 
 }  // namespace
 
@@ -44,7 +45,7 @@ void LevelStage::Enter(BotContext& ctx) {
     _setAside.clear();
     _lastCured = -1;
     _endNoted = false;
-    _shotPending = false;
+    _weaponWasReady = false;
     _fireReleased = true;
     _engagedSince = _lastShotAt = -1.0;
     _engageRange = ENGAGE_RANGE;
@@ -60,15 +61,17 @@ void LevelStage::WatchCures(BotContext& ctx) {
     _lastCured = cured;
 }
 
-// A shot pressed last frame was fired if the weapon is cooling down now; it hit if it took a
-// character.
+// A shot was fired in the frame just run when the weapon, ready before it, is cooling down
+// now; it hit if it took a character. Watching the weapon rather than the trigger counts every
+// shot, however many frames a device takes to pass the pull on.
 void LevelStage::WatchShot(BotContext& ctx) {
-    if (!_shotPending) return;
-    _shotPending = false;
     character::HitscanWeapon* weapon = ctx.view.Weapon();
-    if (!weapon || weapon->CanFire()) return;
-    ctx.report.CountShot(weapon->LastTarget() != nullptr);
-    _lastShotAt = ctx.now;
+    const bool ready = weapon && weapon->CanFire();
+    if (_weaponWasReady && !ready && weapon && weapon->IsActiveAndEnabled() && ctx.view.PlayerAlive()) {
+        ctx.report.CountShot(weapon->LastTarget() != nullptr);
+        _lastShotAt = ctx.now;
+    }
+    _weaponWasReady = ready;
 }
 
 void LevelStage::Tick(BotContext& ctx) {
@@ -149,11 +152,12 @@ void LevelStage::Engage(BotContext& ctx, const RobotSighting& robot) {
     ctx.hands.Look(turn.x, turn.y);
     _status = "aiming at " + robot.robot->Name() + " (" + std::to_string(static_cast<int>(distance)) + " m)";
 
+    // Fired while the camera still swings, the shot leaves before the character has turned.
+    const bool settled = std::fabs(AngleBetween(camera->yaw, yaw)) < SETTLED_DEGREES;
     if (!_fireReleased) {
         _fireReleased = true;  // a frame off the trigger between shots, so each is a pull
-    } else if (weapon && weapon->CanFire() && ShotWouldLand(ctx, *robot.robot)) {
+    } else if (weapon && weapon->CanFire() && settled && ShotWouldLand(ctx, *robot.robot)) {
         ctx.hands.Hold(Control::Fire);
-        _shotPending = true;
         _fireReleased = false;
         _engagedSince = ctx.now;
     }

@@ -43,8 +43,7 @@ private:
     std::map<const engine::SceneObject*, double> _setAside;  // robot, until when
     int _lastCured = -1;
     bool _endNoted = false;
-    // The shot pressed last frame, judged once the frame has run.
-    bool _shotPending = false;
+    bool _weaponWasReady = false;
     bool _fireReleased = true;
     double _engagedSince = -1.0;
     double _lastShotAt = -1.0;
