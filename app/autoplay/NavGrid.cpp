@@ -151,12 +151,21 @@ void NavGrid::Build(const engine::Vector3& start, const NavSettings& settings, c
         auto [x, z] = open.front();
         open.pop();
         const Cell here = _cells[Index(x, z)];
+        const engine::Vector3 feet = CentreOf(x, z);
         for (const auto& s : steps) {
             const int nx = x + s[0], nz = z + s[1];
             if (!InGrid(nx, nz) || reached[Index(nx, nz)]) continue;
             Cell& next = _cells[Index(nx, nz)];
             if (next.state == Unknown) Probe(nx, nz, here.floor);
             if (next.state != Walk || !Linked(here, next)) continue;
+            // The step itself, seen from the side it starts on, as far as the capsule reaches past
+            // the next centre: a wall thinner than a cell has cells inside it whose own probes
+            // start in it (or on its face) and see nothing.
+            const engine::Vector3 d{static_cast<float>(s[0]), 0.0f, static_cast<float>(s[1])};
+            const float rise = std::max(0.0f, next.floor - here.floor);
+            const float reach = _settings.cellSize + _settings.radius;
+            if (Blocked(feet + engine::Vector3{0.0f, KNEE + rise, 0.0f}, d, reach) || Blocked(feet + engine::Vector3{0.0f, CHEST + rise, 0.0f}, d, reach))
+                continue;
             reached[Index(nx, nz)] = true;
             open.push({nx, nz});
         }
