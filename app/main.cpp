@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/RunSession.h"
 #include "app/ScenarioHooks.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "engine/core/DataDir.h"
@@ -67,6 +68,12 @@ autoplay::AutoplayOptions AutoplayOptionsFrom(const app::CommandLine& cl) {
     return options;
 }
 
+// The bot's run is wrapped like any other: the seed, and a recording when one is asked for.
+autoplay::RunHooks SessionHooks(app::RunSession& session, uint64_t seed) {
+    return {[&session, seed](std::string& error) { return session.BeforeStart(&seed, error); }, [&session] { session.Started(); },
+            [&session] { return session.Finish(); }};
+}
+
 #ifdef IRONBLOOM_HAS_WINDOW
 // Frame times between the ends of consecutive frames, so waiting for the swap counts too.
 void PrintBench(std::vector<double>& ms) {
@@ -77,28 +84,8 @@ void PrintBench(std::vector<double>& ms) {
     std::printf("bench: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", ms.size(), median, p99);
 }
 
-int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) {
-    if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // the window reads controller mappings from it
-    platform::WindowOptions window;
-    window.width = cl.width;
-    window.height = cl.height;
-    window.touchEmulation = cl.touch;
-    window.vsync = cl.benchFrames < 0;
-    window.followResolution = !cl.sizeGiven;
-    window.followVsync = cl.benchFrames < 0;  // measured frames are never held back by the display
-    platform::SdlBackend backend;
-    std::string error;
-    if (!backend.Open(window, error)) {
-        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
-        return Exit(ExitCode::NoGraphics);
-    }
-    // The window names the platform it runs on; the command line still has the last word.
-    if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
-    if (!cl.autoplay && !StartEngine(options)) return Exit(ExitCode::BadInput);
-
-    if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
-    if (cl.autoplay) return autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, false);
-    std::vector<double> frameMs;
+// Frames until quit, or as many as asked for; a benchmark times each.
+void RunFrames(const app::CommandLine& cl, platform::SdlBackend& backend, app::RunSession& session, std::vector<double>& frameMs) {
     long frames = cl.frames;
     if (cl.benchFrames > 0) {
         frames = cl.benchFrames;
@@ -110,10 +97,52 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
             last = now;
         });
     }
-    engine::Engine::Run(backend, frames);
-    engine::Engine::SetAfterFrame({});
-    engine::Engine::Shutdown();
-    PrintBench(frameMs);
+    engine::Engine::Run(backend, frames, [&session] { return session.KeepGoing(); });
+}
+
+int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
+    if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // the window reads controller mappings from it
+    platform::WindowOptions window;
+    window.width = cl.width;
+    window.height = cl.height;
+    if (session.Replaying() && !cl.sizeGiven) {
+        window.width = session.ReplayScreen().width;
+        window.height = session.ReplayScreen().height;
+    }
+    window.touchEmulation = cl.touch;
+    window.gameClockAudio = session.Recording() || session.Replaying();
+    window.vsync = cl.benchFrames < 0;
+    window.followResolution = session.Replaying() ? session.ReplayWindowFollowsResolution() && !cl.sizeGiven : !cl.sizeGiven;
+    window.followVsync = cl.benchFrames < 0;  // measured frames are never held back by the display
+    platform::SdlBackend backend;
+    std::string error;
+    if (!backend.Open(window, error)) {
+        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+        return Exit(ExitCode::NoGraphics);
+    }
+    // The window names the platform it runs on; the command line still has the last word.
+    if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
+    if (session.Replaying()) backend.SetLiveInput(false);
+    const uint64_t seed = app::DefaultSeed(false);
+    if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
+    int sessionStatus = 0;
+    std::vector<double> frameMs;
+    if (cl.autoplay) {
+        sessionStatus = autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, SessionHooks(session, seed));
+        if (sessionStatus == Exit(ExitCode::BadInput)) return sessionStatus;
+    } else {
+        if (!session.BeforeStart(&seed, error)) {
+            std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+            return Exit(ExitCode::BadInput);
+        }
+        if (!StartEngine(options)) return Exit(ExitCode::BadInput);
+        session.Started();
+        RunFrames(cl, backend, session, frameMs);
+        sessionStatus = session.Finish();
+        engine::Engine::SetAfterFrame({});
+        engine::Engine::Shutdown();
+        PrintBench(frameMs);
+    }
     if (!cl.screenshot.empty()) {
         if (!backend.ScreenshotTaken()) {
             std::fprintf(stderr, "ironbloom: the run ended before the screenshot at %.2f s of game time\n", cl.after);
@@ -124,20 +153,28 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
             return Exit(ExitCode::Failed);
         }
     }
-    return Exit(ExitCode::Normal);
+    return sessionStatus;
 }
+
 #endif
 
-int RunScenario(const app::CommandLine& cl, const engine::EngineOptions& options) {
+int RunScenario(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
     engine::ScenarioRunner runner;
     runner.SetActionResolver(app::InputMapActionResolver(options.contentDir));
-    runner.SetStartHook(app::GameStartHook(game::GameOptions{cl.language, cl.debug, cl.touch}));
+    // A recording starts once the scenario's start state is in place, and ends while its last
+    // state is still there to be kept.
+    auto gameStart = app::GameStartHook(game::GameOptions{cl.language, cl.debug, cl.touch});
+    runner.SetStartHook([&](const engine::JsonValue& start, std::string& error) {
+        return gameStart(start, error) && session.BeforeStart(nullptr, error);
+    });
+    int sessionStatus = 0;
+    runner.SetFinishHook([&] { sessionStatus = session.Finish(); });
     engine::ScenarioOptions scenarioOptions;
     scenarioOptions.engine = options;
     scenarioOptions.echoLog = true;
     engine::ScenarioResult result = runner.RunFile(cl.scenario, scenarioOptions);
     std::fprintf(result.Passed() ? stdout : stderr, "%s\n", result.message.c_str());
-    return result.exitCode;
+    return result.Passed() ? sessionStatus : result.exitCode;
 }
 
 }  // namespace
@@ -177,22 +214,36 @@ int main(int argc, char** argv) {
     options.firstScene = cl.scene;
     options.beforeFirstScene = game::BeforeFirstScene;
 
+    app::RunSession session(cl);
+    if (!session.Prepare(options, error)) {
+        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+        return Exit(ExitCode::BadInput);
+    }
+
     if (!cl.headless) {
 #ifdef IRONBLOOM_HAS_WINDOW
-        return RunWindow(cl, options);
+        return RunWindow(cl, options, session);
 #else
         std::fprintf(stderr, "ironbloom: this build has no window backend (built with IRONBLOOM_WINDOW=OFF); run with --headless\n");
         return Exit(ExitCode::BadInput);
 #endif
     }
-    if (!cl.scenario.empty()) return RunScenario(cl, options);
+    if (!cl.scenario.empty()) return RunScenario(cl, options, session);
+    if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // a recording keeps the preference file found there
+    const uint64_t seed = app::DefaultSeed(true);
     if (cl.autoplay) {
         engine::HeadlessBackend backend;
-        return autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, true);
+        return autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, SessionHooks(session, seed));
+    }
+    if (!session.BeforeStart(&seed, error)) {
+        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+        return Exit(ExitCode::BadInput);
     }
     if (!StartEngine(options)) return Exit(ExitCode::BadInput);
+    session.Started();
     engine::HeadlessBackend backend;
-    engine::Engine::Run(backend, cl.frames);
+    engine::Engine::Run(backend, cl.frames, [&session] { return session.KeepGoing(); });
+    const int status = session.Finish();
     engine::Engine::Shutdown();
-    return Exit(ExitCode::Normal);
+    return status;
 }

@@ -14,6 +14,7 @@
 #include "game/core/WinScreenPanel.h"
 #include "game/environment/EnvironmentTypes.h"
 #include "game/gameplay/CharacterHealthPointer.h"
+#include "game/gameplay/HeadquartersTypes.h"
 #include "game/gameplay/LevelEndVolume.h"
 #include "game/gameplay/LevelPortal.h"
 #include "game/gameplay/PlayerCharacter.h"
@@ -21,8 +22,7 @@
 #include "game/gameplay/PortalsManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Robot.h"
-#include "game/input/InputManager.h"
-#include "game/input/TouchControlsEnabler.h"
+#include "game/input/InputTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/settings/MusicLoader.h"
 #include "game/settings/SettingsTypes.h"
@@ -64,9 +64,8 @@ void RegisterTypes() {
     r.Register<InGameUiPanel>("InGameUiPanel");
     r.Register<GoToNextScene>("GoToNextScene");
     r.Register<MainMenuPanel>("MainMenuPanel");
-    // input
-    r.Register<InputManager>("InputManager");
-    r.Register<TouchControlsEnabler>("TouchControlsEnabler");
+    // input devices and the presentation that follows them
+    RegisterInputTypes();
     // settings
     r.Register<SoundManager>("SoundManager");
     r.Register<MusicLoader>("MusicLoader");
@@ -95,6 +94,8 @@ void RegisterTypes() {
     RegisterSettingsTypes();
     // the main menu's pages, the level list, the debug scene buttons and the HUD's pieces
     RegisterPanelTypes();
+    // the headquarters and the hub: story text, quest line, quest dialog, boarding, markers
+    RegisterHeadquartersTypes();
 }
 
 }  // namespace game

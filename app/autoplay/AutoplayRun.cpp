@@ -7,16 +7,8 @@
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/AutoplayReport.h"
 #include "engine/input/Platform.h"
-#include "engine/scene/Scenes.h"
 
 namespace autoplay {
-namespace {
-
-// How long a headless frame waits for a background load to read its scene before going on
-// without it; a scene that takes longer than this to read is a fault of its own.
-constexpr std::chrono::milliseconds LOAD_WAIT{10000};
-
-}  // namespace
 
 ScratchDataDir::ScratchDataDir() {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -34,7 +26,7 @@ ScratchDataDir::~ScratchDataDir() {
     if (!_path.empty()) std::filesystem::remove_all(_path, ec);
 }
 
-int RunAutoplay(const AutoplayOptions& options, const engine::EngineOptions& engineOptions, engine::Backend& backend, bool headless) {
+int RunAutoplay(const AutoplayOptions& options, const engine::EngineOptions& engineOptions, engine::Backend& backend, const RunHooks& hooks) {
     AutoplayReport report;
     AutoplayBot bot(options, report);
     std::string error;
@@ -43,20 +35,26 @@ int RunAutoplay(const AutoplayOptions& options, const engine::EngineOptions& eng
         return 2;
     }
     bot.BeforeStart();
+    if (hooks.beforeStart && !hooks.beforeStart(error)) {
+        bot.Stop();
+        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+        return 2;
+    }
     if (!engine::Engine::Start(engineOptions, error)) {
         bot.Stop();
         std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
         return 2;
     }
+    if (hooks.started) hooks.started();
     while (!bot.Done() && !engine::Engine::QuitRequested() && !engine::Platform::QuitRequested() && !backend.QuitRequested()) {
-        if (headless) engine::Scenes::WaitForBackgroundLoads(LOAD_WAIT);
         engine::Engine::Frame(backend);
         bot.AfterFrame();
     }
     bot.Stop();
+    const int hookStatus = hooks.finish ? hooks.finish() : 0;
     engine::Engine::Shutdown();
     report.PrintSummary();
-    return report.ExitCode();
+    return report.ExitCode() != 0 ? report.ExitCode() : hookStatus;
 }
 
 }  // namespace autoplay

@@ -95,15 +95,8 @@ std::string WithTolerance(const JsonValue& expected, double tolerance) {
     return Show(expected) + (tolerance >= 0 && expected.IsNumber() ? " (±" + FormatNumber(tolerance) + ")" : "");
 }
 
-// Loading threads are the only threads the engine starts; the main thread is always there.
-bool OtherThreadsRunning() {
-    std::error_code ec;
-    int tasks = 0;
-    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
-        if (++tasks > 1) return true;
-    }
-    return false;
-}
+// How long a frame waits for a background load to read its scene before the step fails.
+constexpr auto LOAD_WAIT = std::chrono::seconds(60);
 
 // "Root/Child" from any loaded root; "*/Child/Grandchild" under any root at all.
 SceneObject* FindObject(std::string_view path) {
@@ -297,8 +290,9 @@ long ScenarioSession::FramesFor(double seconds) const {
 void ScenarioSession::Frame() {
     if (Engine::QuitRequested() || Platform::QuitRequested())
         Failure("the game has quit (after frame " + std::to_string(_frames) + "); no more frames can run");
-    // A loading thread gets wall time to go with the simulated time it is waited for.
-    if (OtherThreadsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Simulated time would outrun a loading thread by however many frames this machine needs.
+    if (!Scenes::WaitForBackgroundLoads(LOAD_WAIT))
+        Failure("a background load has not read its scene after " + std::to_string(LOAD_WAIT.count()) + " s");
     Engine::Frame(_backend);
     ++_frames;
 }
@@ -330,18 +324,11 @@ std::optional<std::string> ScenarioSession::FirstFailing(const std::vector<Scena
 }
 
 void ScenarioSession::WaitUntil(const ScenarioStep& step) {
-    const Clock::time_point realStart = Clock::now();
     const long limit = FramesFor(step.timeout);
     for (long waited = 0;; ++waited) {
         std::optional<std::string> failure = FirstFailing(step.checks);
         if (!failure) return;
-        if (waited >= limit) {
-            double real = std::chrono::duration<double>(Clock::now() - realStart).count();
-            // Simulated time outruns a loading thread; give up only once it is done or the
-            // timeout has passed on the wall clock too.
-            if (!OtherThreadsRunning() || real >= step.timeout)
-                Failure("still not so after " + FormatNumber(step.timeout) + " s (" + std::to_string(waited) + " frames): " + *failure);
-        }
+        if (waited >= limit) Failure("still not so after " + FormatNumber(step.timeout) + " s (" + std::to_string(waited) + " frames): " + *failure);
         Frame();
     }
 }
@@ -539,6 +526,33 @@ std::optional<std::string> ScenarioSession::Check(const ScenarioCheck& c) const 
             bool quit = Engine::QuitRequested() || Platform::QuitRequested();
             if (quit == c.value.AsBool()) return std::nullopt;
             return quit ? "expected the game to keep running, but it has quit" : "expected the game to have quit, but it is running";
+        }
+        case K::Position: {
+            SceneObject* o = FindObject(c.object);
+            if (!o) return "expected an object at " + Quoted(c.object) + ", but there is none";
+            const Vector3 p = o->GetTransform().Position();
+            const float at[3] = {p.x, p.y, p.z};
+            const JsonValue& lo = c.value.Get("min");
+            const JsonValue& hi = c.value.Get("max");
+            bool inside = true;
+            for (size_t i = 0; i < 3; ++i) {
+                if (!lo[i].IsNull() && at[i] < lo[i].AsNumber()) inside = false;
+                if (!hi[i].IsNull() && at[i] > hi[i].AsNumber()) inside = false;
+            }
+            if (inside) return std::nullopt;
+            JsonValue where = JsonValue::MakeArray();
+            for (float a : at) where.Push(JsonValue::MakeNumber(a));
+            return Quoted(c.object) + " is at " + Show(where) + ", outside " + Show(lo) + " .. " + Show(hi);
+        }
+        case K::Cursor: {
+            const bool visible = Cursor::Visible();
+            const bool locked = Cursor::LockMode() == CursorLockMode::Locked;
+            const JsonValue* wantVisible = c.value.Find("visible");
+            const JsonValue* wantLocked = c.value.Find("locked");
+            if ((!wantVisible || wantVisible->AsBool() == visible) && (!wantLocked || wantLocked->AsBool() == locked)) return std::nullopt;
+            return std::string("expected the cursor ") + (wantVisible ? (wantVisible->AsBool() ? "shown" : "hidden") : "") +
+                   (wantVisible && wantLocked ? " and " : "") + (wantLocked ? (wantLocked->AsBool() ? "locked" : "free") : "") +
+                   ", but it is " + (visible ? "shown" : "hidden") + " and " + (locked ? "locked" : "free");
         }
     }
     return std::nullopt;
