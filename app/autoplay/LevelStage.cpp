@@ -8,6 +8,8 @@
 #include "app/autoplay/GameView.h"
 #include "app/autoplay/Steering.h"
 #include "app/autoplay/Walker.h"
+#include "engine/content/Json.h"
+#include "engine/content/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
@@ -31,6 +33,28 @@ constexpr double SET_ASIDE_SECONDS = 15.0;
 constexpr float APPROACH_RADIUS = 2.5f;
 constexpr float AIM_TURN_PER_FRAME = 6.0f;
 constexpr float SETTLED_DEGREES = 2.0f;
+// Hits closer to the camera than this lie between it and the character, never in the shot.
+constexpr float CAMERA_NEAR = 1.0f;
+
+// Whether the weapon's shots go where the camera's centre looks (the crosshair) rather than
+// along its fire point: read from its designer fields, as the game's content sets them.
+bool AimsFromCamera(const character::HitscanWeapon& weapon) {
+    const engine::TypeInfo* type = weapon.Type();
+    if (!type) return false;
+    if (const engine::FieldInfo* f = type->FindField("aimFromCamera")) {
+        const engine::JsonValue v = f->write(weapon);
+        if (v.IsBool() && v.AsBool()) return true;
+    }
+    if (const engine::FieldInfo* f = type->FindField("aimCamera")) {
+        const engine::JsonValue v = f->write(weapon);
+        if (v.IsString() && !v.AsString().empty()) return true;
+    }
+    return false;
+}
+
+bool BelongsTo(const engine::SceneObject& o, const engine::SceneObject& robot) {
+    return &o == &robot || o.IsDescendantOf(robot) || GameView::HealthOf(o) == GameView::HealthOf(robot);
+}
 
 }  // namespace
 
@@ -95,21 +119,39 @@ const RobotSighting* LevelStage::Choose(BotContext& ctx, const std::vector<Robot
     return best;
 }
 
-bool LevelStage::ShotWouldLand(BotContext& ctx, const engine::SceneObject& robot) const {
-    character::HitscanWeapon* weapon = ctx.view.Weapon();
-    if (!weapon) return false;
-    // What the sights say: the first thing along the fire point's line, past the player itself.
-    engine::Transform& point = weapon->FirePoint();
+// The first thing along a line past the player (and, from the camera, past what lies between it
+// and the player), or null.
+const engine::SceneObject* LevelStage::FirstAlong(BotContext& ctx, const engine::Vector3& from, const engine::Vector3& direction, float length,
+                                                  float skipNearerThan) const {
     static thread_local std::vector<engine::RaycastHit> hits;
-    engine::Physics::RaycastAll(point.Position(), point.Forward(), weapon->range, hits);
+    engine::Physics::RaycastAll(from, direction, length, hits);
     const engine::SceneObject* player = ctx.view.Player();
     for (const engine::RaycastHit& hit : hits) {
-        if (!hit.collider) continue;
+        if (!hit.collider || hit.distance < skipNearerThan) continue;
         const engine::SceneObject& o = hit.collider->Object();
         if (player && (&o == player || o.IsDescendantOf(*player))) continue;
-        return &o == &robot || o.IsDescendantOf(robot) || GameView::HealthOf(o) == GameView::HealthOf(robot);
+        return &o;
     }
-    return false;
+    return nullptr;
+}
+
+bool LevelStage::ShotWouldLand(BotContext& ctx, const RobotSighting& sighting) const {
+    const engine::SceneObject& robot = *sighting.robot;
+    character::HitscanWeapon* weapon = ctx.view.Weapon();
+    if (!weapon) return false;
+    engine::Transform& point = weapon->FirePoint();
+    if (!AimsFromCamera(*weapon)) {
+        // What the sights say: the first thing along the fire point's line.
+        const engine::SceneObject* first = FirstAlong(ctx, point.Position(), point.Forward(), weapon->range, 0.0f);
+        return first && BelongsTo(*first, robot);
+    }
+    // The crosshair is on the robot, and nothing stands between the gun and where it looks.
+    character::ThirdPersonCamera* camera = ctx.view.Camera();
+    if (!camera) return false;
+    const engine::Transform& eye = camera->GetTransform();
+    const engine::SceneObject* seen = FirstAlong(ctx, eye.Position(), eye.Forward(), weapon->range + 10.0f, CAMERA_NEAR);
+    if (!seen || !BelongsTo(*seen, robot)) return false;
+    return ctx.view.ClearLine(point.Position(), robot, sighting.position);
 }
 
 void LevelStage::Engage(BotContext& ctx, const RobotSighting& robot) {
@@ -145,9 +187,11 @@ void LevelStage::Engage(BotContext& ctx, const RobotSighting& robot) {
     ctx.walker.Reset();
     ctx.hands.Hold(Control::Aim);
     character::HitscanWeapon* weapon = ctx.view.Weapon();
-    const engine::Vector3 from = weapon ? weapon->FirePoint().Position() : ctx.view.Eyes();
+    // The crosshair goes on the robot where the shots follow it; else the gun's line does.
+    const engine::Vector3 eye = camera->GetTransform().Position();
+    const engine::Vector3 from = weapon && !AimsFromCamera(*weapon) ? weapon->FirePoint().Position() : eye;
     const float yaw = BearingTo(from, robot.position);
-    const float pitch = PitchTo(camera->GetTransform().Position(), robot.position);
+    const float pitch = PitchTo(eye, robot.position);
     const engine::Vector2 turn = TurnToward(camera->yaw, camera->pitch, yaw, pitch, AIM_TURN_PER_FRAME);
     ctx.hands.Look(turn.x, turn.y);
     _status = "aiming at " + robot.robot->Name() + " (" + std::to_string(static_cast<int>(distance)) + " m)";
@@ -156,7 +200,7 @@ void LevelStage::Engage(BotContext& ctx, const RobotSighting& robot) {
     const bool settled = std::fabs(AngleBetween(camera->yaw, yaw)) < SETTLED_DEGREES;
     if (!_fireReleased) {
         _fireReleased = true;  // a frame off the trigger between shots, so each is a pull
-    } else if (weapon && weapon->CanFire() && settled && ShotWouldLand(ctx, *robot.robot)) {
+    } else if (weapon && weapon->CanFire() && settled && ShotWouldLand(ctx, robot)) {
         ctx.hands.Hold(Control::Fire);
         _fireReleased = false;
         _engagedSince = ctx.now;

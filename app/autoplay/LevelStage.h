@@ -36,7 +36,9 @@ private:
     void WatchShot(BotContext& ctx);
     const RobotSighting* Choose(BotContext& ctx, const std::vector<RobotSighting>& robots);
     void Engage(BotContext& ctx, const RobotSighting& robot);
-    bool ShotWouldLand(BotContext& ctx, const engine::SceneObject& robot) const;
+    bool ShotWouldLand(BotContext& ctx, const RobotSighting& robot) const;
+    const engine::SceneObject* FirstAlong(BotContext& ctx, const engine::Vector3& from, const engine::Vector3& direction, float length,
+                                          float skipNearerThan) const;
     void LeaveByEndVolume(BotContext& ctx);
 
     engine::SceneObject* _target = nullptr;
