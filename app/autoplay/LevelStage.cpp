@@ -65,6 +65,7 @@ void LevelStage::Enter(BotContext& ctx) {
     const std::string scene = ctx.view.Scene();
     if (scene != ctx.progress.lastLevel) ctx.progress.deathsThisLevel = 0;
     ctx.progress.lastLevel = scene;
+    ctx.progress.levelInPlay = true;
     _target = nullptr;
     _setAside.clear();
     _lastCured = -1;

@@ -121,6 +121,7 @@ bool PlayStage::HandleScreens(BotContext& ctx) {
             if (!_winCounted) {
                 _winCounted = true;
                 ++ctx.progress.levelsWon;
+                ctx.progress.levelInPlay = false;
                 ctx.report.Milestone("level won: " + ctx.view.Scene());
             }
             _status = "pressing next on the win screen";

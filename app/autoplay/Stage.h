@@ -28,6 +28,7 @@ struct Progress {
     int levelsWon = 0;
     int deathsThisLevel = 0;
     std::string lastLevel;     // the level scene played last
+    bool levelInPlay = false;  // a level was entered and has shown no win screen yet
 };
 
 struct BotContext {
