@@ -40,8 +40,8 @@ void AutoplayReport::Finish(const std::string& text) {
 std::string AutoplayReport::Summary() const {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%ld frames, %.1f s of game time, %.1f s of wall time, %d death%s, %d shot%s fired, %d hit", _frame,
-                  _seconds, wall, _deaths, _deaths == 1 ? "" : "s", _shots, _shots == 1 ? "" : "s", _hits);
+    std::snprintf(buffer, sizeof buffer, "%ld frames, %.1f s of game time, %.1f s of wall time, %d death%s, %.0f health lost, %d shot%s fired, %d hit",
+                  _frame, _seconds, wall, _deaths, _deaths == 1 ? "" : "s", static_cast<double>(_healthLost), _shots, _shots == 1 ? "" : "s", _hits);
     return buffer;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the bot tells whoever watches it: one line per milestone as it happens (a scene entered,
 // the quest accepted, a robot cured with the count, the player's death, a level won), and at
-// the end a summary (frames, game time, wall time, deaths, shots fired and hit) with the
+// the end a summary (frames, game time, wall time, deaths, health lost, shots fired and hit) with the
 // outcome: finished, or the stage it gave up in, the last milestone and why.
 #include <chrono>
 #include <cstdio>
@@ -40,6 +40,9 @@ public:
         ++_shots;
         if (hit) ++_hits;
     }
+    // Health the player lost to anything (shots, hazards, falls), as its health bar shows it.
+    void CountHealthLost(float amount) { _healthLost += amount; }
+    float HealthLost() const { return _healthLost; }
     int Deaths() const { return _deaths; }
     int Shots() const { return _shots; }
     int Hits() const { return _hits; }
@@ -61,6 +64,7 @@ private:
     bool _success = false;
     std::string _reason;
     int _deaths = 0, _shots = 0, _hits = 0;
+    float _healthLost = 0.0f;
 };
 
 }  // namespace autoplay

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
+#include "packages/character/CharacterHealth.h"
 
 namespace autoplay {
 namespace {
@@ -45,6 +46,7 @@ void PlayStage::Enter(BotContext& ctx) {
     _deathCounted = false;
     _winCounted = false;
     _lastPanel = -1;
+    _lastHealth = -1.0f;
     ctx.grid.Clear();
     ctx.walker.Reset();
 }
@@ -141,7 +143,18 @@ bool PlayStage::HandleScreens(BotContext& ctx) {
     return true;
 }
 
+// What the health bar lost since the last frame; a respawn's refill is not a loss.
+void PlayStage::WatchHealth(BotContext& ctx) {
+    engine::SceneObject* player = ctx.view.Player();
+    auto* health = player ? player->GetComponent<character::CharacterHealth>() : nullptr;
+    if (!health) return;
+    const float value = health->Value();
+    if (_lastHealth >= 0.0f && value < _lastHealth) ctx.report.CountHealthLost(_lastHealth - value);
+    _lastHealth = value;
+}
+
 void PlayStage::Tick(BotContext& ctx) {
+    WatchHealth(ctx);
     if (HandleScreens(ctx)) return;
     if (!EnsureMap(ctx)) return;
     Play(ctx);

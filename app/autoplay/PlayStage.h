@@ -23,11 +23,13 @@ private:
     // True when a screen other than the HUD is up and was dealt with this frame.
     bool HandleScreens(BotContext& ctx);
     bool EnsureMap(BotContext& ctx);
+    void WatchHealth(BotContext& ctx);
 
     bool _mapped = false;
     bool _deathCounted = false;
     bool _winCounted = false;
     int _lastPanel = -1;
+    float _lastHealth = -1.0f;  // the player's, as of the last frame; below 0: not seen yet
 };
 
 }  // namespace autoplay
