@@ -36,6 +36,7 @@ namespace {
 // under, so the bot follows the quest without depending on its code.
 constexpr std::string_view QUEST_GIVER_TYPE = "CharacterInteractionVolume";
 constexpr std::string_view BOARDING_TYPE = "HoverCraftHqVolume";
+constexpr std::string_view HEALTH_PICKUP_TYPE = "HealthPickup";
 
 // A trigger volume on the object that is switched on: the part of a place a body has to enter.
 bool HasLiveTrigger(const engine::SceneObject& o) {
@@ -133,6 +134,13 @@ bool GameView::PlayerAlive() const {
     return !health || health->IsAlive();
 }
 
+float GameView::PlayerHealth() const {
+    engine::SceneObject* player = Player();
+    auto* health = player ? player->GetComponent<character::CharacterHealth>() : nullptr;
+    if (!health || health->MaxValue() <= 0.0f) return 1.0f;
+    return health->Value() / health->MaxValue();
+}
+
 engine::Vector3 GameView::Eyes() const {
     if (character::HitscanWeapon* w = Weapon()) return w->FirePoint().Position();
     engine::SceneObject* player = Player();
@@ -210,6 +218,7 @@ std::vector<Place> GameView::Places() const {
             const std::string& type = b->Type()->name;
             if (type == QUEST_GIVER_TYPE && HasLiveTrigger(b->Object())) add(PlaceKind::QuestGiver, b->Object());
             else if (type == BOARDING_TYPE && HasLiveTrigger(b->Object())) add(PlaceKind::Boarding, b->Object());
+            else if (type == HEALTH_PICKUP_TYPE && HasLiveTrigger(b->Object())) add(PlaceKind::HealthPickup, b->Object());
         }
     }
     for (compass::PointOfInterest* poi : compass::PointOfInterest::All()) {

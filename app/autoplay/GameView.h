@@ -3,7 +3,7 @@
 // written. Which scene and panel are up, the widgets and their rectangles, where the player
 // and the camera are, the robots a player knows of (on the compass, under a target marker, or
 // in plain sight), the places that matter (an open portal, an end volume, the quest giver, the
-// boarding volume, a compass point), the HUD's cure count and the on-screen touch controls.
+// boarding volume, a compass point, a health pickup lying about), the HUD's cure count and the on-screen touch controls.
 //
 // Pointers it hands out are good until the next frame: the bot asks again every frame.
 #include <optional>
@@ -36,7 +36,7 @@ struct RobotSighting {
     bool inSight = false;  // a clear line from the player's eyes
 };
 
-enum class PlaceKind { QuestGiver, Boarding, Portal, EndVolume, CompassPoint };
+enum class PlaceKind { QuestGiver, Boarding, Portal, EndVolume, CompassPoint, HealthPickup };
 
 struct Place {
     PlaceKind kind = PlaceKind::EndVolume;
@@ -68,6 +68,8 @@ public:
     character::ThirdPersonCamera* Camera() const;
     character::HitscanWeapon* Weapon() const;
     bool PlayerAlive() const;
+    // The player's health as a share of its maximum, as the health bar shows it (1 without one).
+    float PlayerHealth() const;
     // Where the player's shots come from: the fire point, else the chest.
     engine::Vector3 Eyes() const;
 

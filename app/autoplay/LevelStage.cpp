@@ -33,6 +33,10 @@ constexpr double SET_ASIDE_SECONDS = 15.0;
 constexpr float APPROACH_RADIUS = 2.5f;
 constexpr float AIM_TURN_PER_FRAME = 6.0f;
 constexpr float SETTLED_DEGREES = 2.0f;
+// Below this share of its health the bot fetches a health pickup it knows of within reach
+// before fighting on.
+constexpr float LOW_HEALTH = 0.5f;
+constexpr float PICKUP_REACH = 30.0f;
 // Hits closer to the camera than this lie between it and the character, never in the shot.
 constexpr float CAMERA_NEAR = 1.0f;
 
@@ -67,6 +71,7 @@ void LevelStage::Enter(BotContext& ctx) {
     ctx.progress.lastLevel = scene;
     ctx.progress.levelInPlay = true;
     _target = nullptr;
+    _pickup = nullptr;
     _setAside.clear();
     _lastCured = -1;
     _endNoted = false;
@@ -230,10 +235,49 @@ void LevelStage::LeaveByEndVolume(BotContext& ctx) {
     if (walk == WalkStatus::NoPath || walk == WalkStatus::Stuck) _status = "cannot reach the end volume: " + ctx.walker.LastTrouble();
 }
 
+// Walks to the nearest health pickup within reach while the health bar is low; false when
+// there is none to fetch (or health is fine).
+bool LevelStage::FetchHealth(BotContext& ctx) {
+    if (ctx.view.PlayerHealth() >= LOW_HEALTH) return false;
+    const engine::Vector3 at = ctx.view.Player()->GetTransform().Position();
+    const Place* best = nullptr;
+    float bestDistance = PICKUP_REACH;
+    const std::vector<Place> places = ctx.view.Places();
+    for (const Place& p : places) {
+        if (p.kind != PlaceKind::HealthPickup) continue;
+        auto aside = _setAside.find(p.object);
+        if (aside != _setAside.end() && aside->second > ctx.now) continue;
+        const float d = FlatDistance(at, p.position);
+        if (d < bestDistance) best = &p, bestDistance = d;
+    }
+    if (!best) return false;
+    if (_pickup != best->object) {
+        _pickup = best->object;
+        ctx.walker.Reset();
+        ctx.report.Milestone("health low: fetching " + best->label + " (" + std::to_string(static_cast<int>(bestDistance)) + " m)");
+    }
+    _status = "walking to " + best->label + " for health";
+    const WalkStatus walk = WalkTo(ctx, best->position, 0.4f);
+    if (walk == WalkStatus::NoPath || walk == WalkStatus::Stuck) {
+        _setAside[best->object] = ctx.now + SET_ASIDE_SECONDS;
+        _pickup = nullptr;
+        ctx.walker.Reset();
+    }
+    return true;
+}
+
 void LevelStage::Play(BotContext& ctx) {
     if (!ctx.view.IsShown(game::Panels::IngameUi) || !ctx.view.PlayerAlive()) {
         Walker::Stop(ctx.hands);
         return;
+    }
+    if (FetchHealth(ctx)) {
+        _target = nullptr;
+        return;
+    }
+    if (_pickup) {
+        _pickup = nullptr;
+        ctx.walker.Reset();
     }
     const std::vector<RobotSighting> robots = ctx.view.Robots();
     if (const RobotSighting* robot = Choose(ctx, robots)) {

@@ -6,7 +6,8 @@
 // near the end, or in plain sight. The bot picks the nearest, walks until it has a clear line
 // within range, stops, aims (the character faces where the camera looks while aiming) and fires
 // whenever the shot would land on the robot. A robot it cannot reach is set aside for a while.
-// A level with no robot to be seen is left by its end volume, if it has one.
+// A level with no robot to be seen is left by its end volume, if it has one. With the health bar
+// low, a health pickup lying within reach is fetched first.
 #include <map>
 
 #include "app/autoplay/PlayStage.h"
@@ -40,9 +41,11 @@ private:
     const engine::SceneObject* FirstAlong(BotContext& ctx, const engine::Vector3& from, const engine::Vector3& direction, float length,
                                           float skipNearerThan) const;
     void LeaveByEndVolume(BotContext& ctx);
+    bool FetchHealth(BotContext& ctx);
 
     engine::SceneObject* _target = nullptr;
-    std::map<const engine::SceneObject*, double> _setAside;  // robot, until when
+    engine::SceneObject* _pickup = nullptr;                  // the health pickup being fetched
+    std::map<const engine::SceneObject*, double> _setAside;  // robot or pickup, until when
     int _lastCured = -1;
     bool _endNoted = false;
     bool _weaponWasReady = false;
