@@ -28,7 +28,7 @@ struct AutoplayOptions {
     double menuSeconds = 60.0;      // any one visit of the main menu
     double hqSeconds = 150.0;       // story, quest and boarding
     double hubSeconds = 90.0;       // to the open portal
-    double levelSeconds = 180.0;    // one attempt at a level, deaths and restarts included
+    double levelSeconds = 180.0;    // one attempt at a level (a restart after a death is a new one)
     double creditsSeconds = 120.0;  // the victory credits back to the main menu
     double loadingSeconds = 60.0;   // any one loading screen
     double totalSeconds = 1800.0;   // the whole run
