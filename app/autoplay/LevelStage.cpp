@@ -24,6 +24,10 @@ namespace {
 // the laser's range, so a robot is not a few pixels wide when aimed at.
 constexpr float ENGAGE_RANGE = 18.0f;
 constexpr float CLOSEST_ENGAGE_RANGE = 4.0f;
+// After each death in a level the bot keeps further off, as a player learns to, up to the
+// furthest a robot still reads on screen.
+constexpr float ENGAGE_RANGE_PER_DEATH = 4.0f;
+constexpr float FURTHEST_ENGAGE_RANGE = 30.0f;
 // Aimed this long without a shot that would land (a robot below a ledge, a post in the way):
 // walk closer and try again.
 constexpr double AIM_PATIENCE = 4.0;
@@ -56,6 +60,10 @@ bool AimsFromCamera(const character::HitscanWeapon& weapon) {
     return false;
 }
 
+float OpeningRange(const BotContext& ctx) {
+    return std::min(FURTHEST_ENGAGE_RANGE, ENGAGE_RANGE + ENGAGE_RANGE_PER_DEATH * static_cast<float>(ctx.progress.deathsThisLevel));
+}
+
 bool BelongsTo(const engine::SceneObject& o, const engine::SceneObject& robot) {
     return &o == &robot || o.IsDescendantOf(robot) || GameView::HealthOf(o) == GameView::HealthOf(robot);
 }
@@ -78,7 +86,7 @@ void LevelStage::Enter(BotContext& ctx) {
     _weaponWasReady = false;
     _fireReleased = true;
     _engagedSince = _lastShotAt = -1.0;
-    _engageRange = ENGAGE_RANGE;
+    _engageRange = OpeningRange(ctx);
     _status = "looking for robots";
 }
 
@@ -169,7 +177,7 @@ void LevelStage::Engage(BotContext& ctx, const RobotSighting& robot) {
     if (robot.robot != _target) {
         _target = robot.robot;
         _engagedSince = -1.0;
-        _engageRange = ENGAGE_RANGE;
+        _engageRange = OpeningRange(ctx);
     }
 
     if (!robot.inSight || distance > _engageRange) {
