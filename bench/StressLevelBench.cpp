@@ -183,6 +183,12 @@ bool BuildStressLevel(int count, benchmark::State& state) {
     return true;
 }
 
+// The measured frames, apart, so a profiler can count only them:
+// valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' ironbloom_bench --benchmark_filter=StressLevel
+[[gnu::noinline]] void MeasuredFrames(benchmark::State& state, engine::HeadlessBackend& backend) {
+    for (auto _ : state) engine::Engine::Frame(backend);
+}
+
 void BM_StressLevelFrame(benchmark::State& state) {
     if (!bench::StartIn("Level1", state)) return;
     const int count = static_cast<int>(state.range(0));
@@ -194,7 +200,7 @@ void BM_StressLevelFrame(benchmark::State& state) {
     // Past the first frames and the first distant pause, so trees have started their routes.
     for (int i = 0; i < 180; ++i) engine::Engine::Frame(backend);
     const long allocationsBefore = AllocationCount();
-    for (auto _ : state) engine::Engine::Frame(backend);
+    MeasuredFrames(state, backend);
     const long allocations = AllocationCount() - allocationsBefore;
 
     state.counters["robots"] = count;

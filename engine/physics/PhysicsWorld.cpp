@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/CollideAndSlide.h"
+#include "engine/physics/FlatGroundQueries.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/QueryCallbacks.h"
 #include "engine/physics/ShapeOverlap.h"
@@ -448,8 +449,16 @@ MoveResult PhysicsWorld::MoveCharacter(ColliderId id, const PhysVec3& displaceme
         return result;
     }
 
-    WorldCharacterQueries queries(*_impl, *c);
-    result = CollideAndSlide(queries, c->motion).Move(result.position, displacement, c->grounded);
+    // Walking across open floor, the only thing in reach is the floor's flat top: answer the
+    // move's queries on its plane instead of sweeping through the backend.
+    FlatGround ground;
+    if (_impl->flatGroundShortcut && FlatGroundQueries::Find(*_impl, *c, result.position, displacement, ground)) {
+        FlatGroundQueries queries(ground, c->motion.halfHeight);
+        result = CollideAndSlide(queries, c->motion).Move(result.position, displacement, c->grounded);
+    } else {
+        WorldCharacterQueries queries(*_impl, *c);
+        result = CollideAndSlide(queries, c->motion).Move(result.position, displacement, c->grounded);
+    }
     body.getWorldTransform().setOrigin(ToBt(result.position));
     _impl->UpdateBounds(*c);
     c->grounded = result.grounded;
@@ -462,6 +471,8 @@ MoveResult PhysicsWorld::MoveCharacter(ColliderId id, const PhysVec3& displaceme
     }
     return result;
 }
+
+void PhysicsWorld::SetFlatGroundShortcut(bool on) { _impl->flatGroundShortcut = on; }
 
 bool PhysicsWorld::IsGrounded(ColliderId id) const {
     const ColliderRecord* c = _impl->Get(id, "IsGrounded");

@@ -102,6 +102,9 @@ public:
     // Collide-and-slide against every enabled non-trigger collider whose layer collides with
     // the character's. Gravity is the caller's: add it to the displacement.
     MoveResult MoveCharacter(ColliderId id, const PhysVec3& displacement);
+    // On by default: a move with nothing but flat floor in reach is worked out on the floor's
+    // plane, not swept through the backend. Off, every move is swept (to compare the two).
+    void SetFlatGroundShortcut(bool on);
     bool IsGrounded(ColliderId id) const;
     void SetCharacterPosition(ColliderId id, const PhysVec3& position);
 

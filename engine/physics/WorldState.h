@@ -109,6 +109,7 @@ struct WorldState {
 
     uint32_t layerMasks[LAYER_COUNT];
     bool matrixChanged = false;
+    bool flatGroundShortcut = true;  // PhysicsWorld::SetFlatGroundShortcut
     uint64_t stepIndex = 0;
     uint64_t visitMark = 0;
     PhysVec3 gravity{0, -9.81f, 0};
