@@ -484,6 +484,18 @@ void Animator::LinkStates() {
         l.value = t.condition.value;
         l.duration = t.duration;
     }
+    // Which links each state can leave by: those from it, and those from any state that lead
+    // elsewhere (an any-state transition does not restart its own target).
+    _stateLinks.clear();
+    _stateLinkStart.assign(states.size() + 1, 0);
+    for (size_t s = 0; s < states.size(); ++s) {
+        _stateLinkStart[s] = static_cast<int>(_stateLinks.size());
+        for (size_t i = 0; i < _links.size(); ++i) {
+            const Link& l = _links[i];
+            if (l.from == static_cast<int>(s) || (l.from == -1 && l.to != static_cast<int>(s))) _stateLinks.push_back(static_cast<int>(i));
+        }
+    }
+    _stateLinkStart[states.size()] = static_cast<int>(_stateLinks.size());
     _blendParameter.assign(states.size(), -1);
     for (size_t i = 0; i < states.size(); ++i)
         if (!states[i].blend.empty()) _blendParameter[i] = parameterIndex(states[i].blendParameter);
@@ -571,10 +583,11 @@ void Animator::AddState(size_t state, float phase, float weight) {
 }
 
 // How often a pose is worked out, by where the animated object is seen from: every frame near the
-// main camera, every second frame beyond 15 m, every fourth beyond 30 m, every eighth off screen
-// (where only a shadow might show it). A crowd of robots then costs what the few in front of the
-// player cost; the far ones, a few pixels tall, move at 15 to 30 poses a second, which no one sees. Staggered by object, so the work spreads
-// evenly over the frames.
+// main camera, every second frame beyond 15 m, every fourth beyond 30 m, every eighth beyond 60 m
+// or off screen (where only a shadow might show it), every sixteenth off screen beyond 30 m. A
+// crowd of robots then costs what the few in front of the player cost; the far ones, a few
+// pixels tall, move at 4 to 15 poses a second, which no one sees. Staggered by object, so the
+// work spreads evenly over the frames. Without a main camera (tests, tools) every frame.
 int Animator::PoseInterval() const {
     struct MainView {
         long long frame = -1;
@@ -597,21 +610,22 @@ int Animator::PoseInterval() const {
     const Vector4 clip = view.viewProj * Vector4(p, 1.0f);
     const bool onScreen = clip.w > 0.0f && std::fabs(clip.x) <= clip.w * 1.3f && std::fabs(clip.y) <= clip.w * 1.3f;
     const float d2 = (p - view.eye).SqrMagnitude();
-    if (!onScreen) return 8;
+    if (!onScreen) return d2 > 30.0f * 30.0f ? 16 : 8;
+    if (d2 > 60.0f * 60.0f) return 8;
     if (d2 > 30.0f * 30.0f) return 4;
     return d2 > 15.0f * 15.0f ? 2 : 1;
 }
 
 void Animator::UpdatePose() {
     if (_state < 0) return;
-    _owedTime += Time::DeltaTime();
     // A state that has come to rest on its last pose and is not fading: the pose stands.
     const AnimatorState& now = states[static_cast<size_t>(_state)];
-    if (_from < 0 && !now.loop && _posedAtRest && (now.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f)) return;
-    const int interval = PoseInterval();
-    if (interval > 1 && (Time::FrameCount() + static_cast<long long>(InstanceId())) % interval != 0) return;
-    const float dt = _owedTime;
-    _owedTime = 0.0f;
+    auto atEnd = [&] { return now.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f; };
+    if (_from < 0 && !now.loop && _posedAtRest && atEnd()) return;
+
+    // The clocks run every frame, seen or not: what the transitions read does not depend on
+    // where the camera looks.
+    const float dt = Time::DeltaTime();
     Advance(static_cast<size_t>(_state), _phase, dt);
     float weight = 1.0f;
     if (_from >= 0) {
@@ -620,23 +634,34 @@ void Animator::UpdatePose() {
         if (_fade >= _fadeDuration) _from = -1;
         else weight = _fade / _fadeDuration;
     }
+    const bool atRest = _from < 0 && !now.loop && atEnd();
+
+    // Where the object is seen from changes slowly: near ones look every frame, the others on
+    // their own pose frames (a multiple of every shorter interval, so one that has come nearer
+    // poses at once).
+    const long long slot = Time::FrameCount() + static_cast<long long>(InstanceId());
+    if (_interval <= 2 || slot % _interval == 0) _interval = PoseInterval();
+    // The last pose of a one-shot is written at once: it then stands.
+    if (!atRest && _interval > 1 && slot % _interval != 0) return;
     _pose->BeginPose();
     AddState(static_cast<size_t>(_state), _phase, weight);
     if (_from >= 0) AddState(static_cast<size_t>(_from), _fromPhase, 1.0f - weight);
     _pose->EndPose();
-    _posedAtRest = _from < 0 && !now.loop && (now.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f);
+    _posedAtRest = atRest;
 }
 
 void Animator::OnFrame() {
     if (states.empty()) return;
     if (_state < 0) OnFirstFrame();
     if (!_linked || !_built) LinkStates();
-    for (const Link& l : _links) {
-        if (l.from == -2 || (l.from >= 0 && l.from != _state)) continue;
-        if (l.from == -1 && l.to == _state) continue;  // an any-state transition does not restart its own target
-        if (!Holds(l)) continue;
-        if (l.to >= 0) Enter(static_cast<size_t>(l.to), l.duration);
-        break;
+    if (_state >= 0 && static_cast<size_t>(_state) + 1 < _stateLinkStart.size()) {
+        const int end = _stateLinkStart[static_cast<size_t>(_state) + 1];
+        for (int i = _stateLinkStart[static_cast<size_t>(_state)]; i < end; ++i) {
+            const Link& l = _links[static_cast<size_t>(_stateLinks[static_cast<size_t>(i)])];
+            if (!Holds(l)) continue;
+            if (l.to >= 0) Enter(static_cast<size_t>(l.to), l.duration);
+            break;
+        }
     }
     if (Pose()) UpdatePose();
 }

@@ -32,8 +32,9 @@
 // States loop unless "loop" is false; a state that does not loop holds its last pose and counts
 // as finished there. A transition cross-fades from the old state to the new over "duration"
 // seconds (default 0.2; 0 cuts), the old one playing on while it fades out. Far from the main
-// camera or off screen, poses are worked out less often (PoseInterval in Animator.cpp); state
-// changes are not: they happen on the frame their condition holds.
+// camera or off screen, poses are worked out less often (PoseInterval in Animator.cpp); the
+// states' clocks, fades and changes are not: a state ends, and its transitions fire, on the same
+// frame whether anyone sees the character or not.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -182,6 +183,10 @@ private:
     mutable bool _built = false;
     int _state = -1;
     std::vector<Link> _links;
+    // Per state, the links that can leave it, in the transitions' order: the state's slice of
+    // _stateLinks runs from _stateLinkStart[state] to _stateLinkStart[state + 1].
+    std::vector<int> _stateLinks;
+    std::vector<int> _stateLinkStart;
     std::vector<int> _blendParameter;  // per state, index in _values
     mutable bool _linked = false;
 
@@ -193,7 +198,7 @@ private:
     int _from = -1;  // the state fading out
     float _fromPhase = 0.0f;
     float _fade = 0.0f, _fadeDuration = 0.0f;
-    float _owedTime = 0.0f;     // time since the pose was last worked out
+    int _interval = 1;          // frames between poses, as PoseInterval last said
     bool _posedAtRest = false;  // the pose of a finished one-shot is written and stands
 };
 

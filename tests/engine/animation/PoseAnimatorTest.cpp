@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/PoseTarget.h"
 #include "engine/content/Template.h"
+#include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -160,6 +161,52 @@ TEST_F(PoseAnimatorTest, BlendStatesAreCheckedAsTheyLoad) {
         const std::string text = std::string(R"({"objects": [{"name": "Odd", "components": [{"type": "Animator", "states": [)") + c.state + "]}]}]}";
         EXPECT_FALSE(PrepareSceneText(text, "scenes/Odd.json", doc, error)) << c.state;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Unseen characters are posed less often, but their states keep time: a one-shot ends, and its
+// transition fires, on the same frame wherever the camera is.
+TEST_F(PoseAnimatorTest, AOneShotEndsOnTheSameFrameSeenOrNot) {
+    struct View {
+        const char* name;
+        bool camera;
+        Vector3 at;
+        float yaw;
+        bool posedEveryFrame;
+    };
+    const View views[] = {
+        {"no camera", false, {}, 0, true},
+        {"looking at it from near", true, {0, 0, -5}, 0, true},
+        {"looking away", true, {0, 0, -5}, 180, false},
+        {"looking at it from far off", true, {0, 0, -100}, 0, false},
+    };
+    int expectedFrames = -1;
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        SceneObject* eye = nullptr;
+        if (v.camera) {
+            eye = SceneObject::Create("Eye");
+            eye->AddComponent<Camera>();
+            eye->GetTransform().SetPosition(v.at);
+            eye->GetTransform().SetRotation(Quaternion::Euler({0, v.yaw, 0}));
+        }
+        animator_->Play("Idle");
+        Frames(2);
+        animator_->SetTrigger("Shoot");
+        Frames(1);
+        ASSERT_EQ(animator_->GetCurrentStateName(), "Shoot");
+        const int posesBefore = pose_->poses;
+        int frames = 0;
+        while (animator_->IsInState("Shoot") && frames < 100) {
+            Frames(1);
+            ++frames;
+        }
+        if (expectedFrames < 0) expectedFrames = frames;
+        EXPECT_EQ(frames, expectedFrames);
+        const int poses = pose_->poses - posesBefore;
+        if (v.posedEveryFrame) EXPECT_EQ(poses, frames);
+        else EXPECT_LT(poses, frames / 3);
+        if (eye) World::Get().DestroyImmediate(eye);
     }
 }
 
