@@ -555,6 +555,8 @@ void Animator::MotionWeights(size_t state) {
 }
 
 float Animator::StateLength(size_t state) {
+    // Most states play one clip: its length, with no weights to work out.
+    if (_clipIndex[state].size() == 1) return _pose->PoseClipLength(_clipIndex[state][0]);
     MotionWeights(state);
     float length = 0.0f;
     for (size_t i = 0; i < _clipIndex[state].size(); ++i) length += _weights[i] * _pose->PoseClipLength(_clipIndex[state][i]);

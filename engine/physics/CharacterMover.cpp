@@ -43,7 +43,7 @@ MoveResult CharacterMover::Move(const Vector3& displacement) {
     PhysicsWorld& world = PhysicsSystem::Get().WorldRef();
     // The object may have been moved by other code since the last move.
     PhysVec3 expected = ToPhys(GetTransform().Position() + center);
-    if (world.GetPose(_id).position != expected) world.SetCharacterPosition(_id, expected);
+    if (world.GetPosition(_id) != expected) world.SetCharacterPosition(_id, expected);
     MoveResult r = world.MoveCharacter(_id, ToPhys(displacement));
     GetTransform().SetPosition(ToVector3(r.position) - center);
     float dt = Time::DeltaTime();
@@ -53,7 +53,7 @@ MoveResult CharacterMover::Move(const Vector3& displacement) {
 
 bool CharacterMover::MovedExternally() const {
     if (_id == INVALID_COLLIDER) return false;
-    return PhysicsSystem::Get().WorldRef().GetPose(_id).position != ToPhys(GetTransform().Position() + center);
+    return PhysicsSystem::Get().WorldRef().GetPosition(_id) != ToPhys(GetTransform().Position() + center);
 }
 
 bool CharacterMover::IsGrounded() const { return _id != INVALID_COLLIDER && PhysicsSystem::Get().WorldRef().IsGrounded(_id); }

@@ -218,6 +218,11 @@ PhysPose PhysicsWorld::GetPose(ColliderId id) const {
     return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
 }
 
+PhysVec3 PhysicsWorld::GetPosition(ColliderId id) const {
+    const ColliderRecord* c = _impl->Get(id, "GetPosition");
+    return c ? FromBt(c->body->getWorldTransform().getOrigin()) : PhysVec3{};
+}
+
 // --- Collision matrix ------------------------------------------------------------------------
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {

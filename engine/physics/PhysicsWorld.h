@@ -61,6 +61,8 @@ public:
     // follows from the poses. Characters keep upright and ignore the rotation.
     void SetPose(ColliderId id, const PhysVec3& position, const PhysQuat& rotation);
     PhysPose GetPose(ColliderId id) const;
+    // GetPose(id).position, without working out the rotation.
+    PhysVec3 GetPosition(ColliderId id) const;
 
     // --- Collision matrix -----------------------------------------------------------------
     // Every pair of layers collides until told otherwise. The matrix is symmetric.
