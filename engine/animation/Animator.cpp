@@ -492,10 +492,11 @@ void Animator::LinkStates() {
         _stateLinkStart[s] = static_cast<int>(_stateLinks.size());
         for (size_t i = 0; i < _links.size(); ++i) {
             const Link& l = _links[i];
-            if (l.from == static_cast<int>(s) || (l.from == -1 && l.to != static_cast<int>(s))) _stateLinks.push_back(static_cast<int>(i));
+            if (l.from == static_cast<int>(s) || (l.from == -1 && l.to != static_cast<int>(s))) _stateLinks.push_back(l);
         }
     }
     _stateLinkStart[states.size()] = static_cast<int>(_stateLinks.size());
+    _runState = -1;
     _blendParameter.assign(states.size(), -1);
     for (size_t i = 0; i < states.size(); ++i)
         if (!states[i].blend.empty()) _blendParameter[i] = parameterIndex(states[i].blendParameter);
@@ -656,14 +657,17 @@ void Animator::OnFrame() {
     if (states.empty()) return;
     if (_state < 0) OnFirstFrame();
     if (!_linked || !_built) LinkStates();
-    if (_state >= 0 && static_cast<size_t>(_state) + 1 < _stateLinkStart.size()) {
-        const int end = _stateLinkStart[static_cast<size_t>(_state) + 1];
-        for (int i = _stateLinkStart[static_cast<size_t>(_state)]; i < end; ++i) {
-            const Link& l = _links[static_cast<size_t>(_stateLinks[static_cast<size_t>(i)])];
-            if (!Holds(l)) continue;
-            if (l.to >= 0) Enter(static_cast<size_t>(l.to), l.duration);
-            break;
-        }
+    if (_runState != _state) {
+        _runState = _state;
+        const bool known = _state >= 0 && static_cast<size_t>(_state) + 1 < _stateLinkStart.size();
+        _runBegin = known ? _stateLinkStart[static_cast<size_t>(_state)] : 0;
+        _runEnd = known ? _stateLinkStart[static_cast<size_t>(_state) + 1] : 0;
+    }
+    for (int i = _runBegin; i < _runEnd; ++i) {
+        const Link& l = _stateLinks[static_cast<size_t>(i)];
+        if (!Holds(l)) continue;
+        if (l.to >= 0) Enter(static_cast<size_t>(l.to), l.duration);
+        break;
     }
     if (Pose()) UpdatePose();
 }

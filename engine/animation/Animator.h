@@ -183,10 +183,13 @@ private:
     mutable bool _built = false;
     int _state = -1;
     std::vector<Link> _links;
-    // Per state, the links that can leave it, in the transitions' order: the state's slice of
-    // _stateLinks runs from _stateLinkStart[state] to _stateLinkStart[state + 1].
-    std::vector<int> _stateLinks;
+    // Per state, the links that can leave it, in the transitions' order, side by side: the
+    // state's run of _stateLinks starts at _stateLinkStart[state] and ends where the next
+    // one's starts. A frame reads only the current state's run, found again when it changes.
+    std::vector<Link> _stateLinks;
     std::vector<int> _stateLinkStart;
+    int _runState = -1;  // the state _runBegin.._runEnd belong to
+    int _runBegin = 0, _runEnd = 0;
     std::vector<int> _blendParameter;  // per state, index in _values
     mutable bool _linked = false;
 
