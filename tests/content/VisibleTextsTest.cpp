@@ -31,7 +31,7 @@ struct Untranslated {
 };
 
 constexpr Untranslated UNTRANSLATED[] = {
-    {"scenes/GameWonScene.json", "CreditsUI/Roll/Line 0", "Text", "the game's name"},
+    {"scenes/GameWonScene.json", "CreditsUI/Roll/Line 0", "RichText", "the game's name"},
     {"scenes/scene_town.json", "Hud/Location", "Text", "designers' read-out: the building's name in the scene and its floor"},
     {"scenes/scene_town.json", "Hud/CameraLabel", "Text", "designers' read-out of the camera in use"},
     {"scenes/scene_town.json", "", "TextMesh3D", "the town's painted signs and the props' key labels, part of the showcase set"},
