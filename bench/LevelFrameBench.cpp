@@ -4,35 +4,16 @@
 
 #include <string>
 
+#include "BenchGame.h"
 #include "engine/content/Asset.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "game/GameOptions.h"
-#include "game/GameTypes.h"
 
 namespace {
 
-bool StartIn(const char* scene, benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    game::RegisterTypes();
-    engine::EngineOptions options;
-    options.contentDir = IB_SOURCE_CONTENT_DIR;
-    options.dataDir = "/tmp/ironbloom-bench-data";
-    options.firstScene = scene;
-    options.validateContent = false;
-    options.beforeFirstScene = game::BeforeFirstScene;
-    std::string error;
-    if (!engine::Engine::Start(options, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    return true;
-}
-
 void BM_LevelFrame(benchmark::State& state) {
-    if (!StartIn("Level3", state)) return;
+    if (!bench::StartGameIn("Level3", state)) return;
     engine::HeadlessBackend backend;
     for (int i = 0; i < 120; ++i) engine::Engine::Frame(backend);  // past the opening fade
     for (auto _ : state) engine::Engine::Frame(backend);
@@ -41,7 +22,7 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_StressFrame1000Robots(benchmark::State& state) {
-    if (!StartIn("Level1", state)) return;
+    if (!bench::StartGameIn("Level1", state)) return;
     std::string error;
     auto robot = engine::Assets::Load<engine::Template>("templates/Robot.json", error);
     if (!robot) {
