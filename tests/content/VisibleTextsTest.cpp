@@ -34,7 +34,6 @@ constexpr Untranslated UNTRANSLATED[] = {
     {"scenes/GameWonScene.json", "CreditsUI/Roll/Line 0", "RichText", "the game's name"},
     {"scenes/scene_town.json", "Hud/Location", "Text", "designers' read-out: the building's name in the scene and its floor"},
     {"scenes/scene_town.json", "Hud/CameraLabel", "Text", "designers' read-out of the camera in use"},
-    {"scenes/scene_town.json", "", "TextMesh3D", "the town's painted signs and the props' key labels, part of the showcase set"},
     {"templates/town/AssetTag.json", "", "TextMesh3D", "designers' asset boards: file names, levels of detail, map sizes"},
     {"templates/FpsCounter.json", "", "Text", "frame rate and memory figures for the developers"},
     {"templates/ui/HealthBar.json", "HealthBar/Value", "RichText", "a number"},
