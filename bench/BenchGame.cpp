@@ -1,5 +1,6 @@
 #include "BenchGame.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -9,8 +10,8 @@
 
 namespace bench {
 
-bool StartGameIn(const char* scene, benchmark::State& state) {
-    engine::Log::SetEcho(false);
+bool StartIn(const char* scene, benchmark::State& state) {
+    engine::Log::SetEcho(getenv("IB_BENCH_ECHO") != nullptr);
     game::RegisterTypes();
     engine::EngineOptions options;
     options.contentDir = IB_SOURCE_CONTENT_DIR;

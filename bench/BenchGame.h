@@ -1,10 +1,11 @@
 #pragma once
-// The game started headless on its own content for a benchmark, in `scene`, quiet: the log would
-// time the terminal. False, with the reason given to the benchmark as its error, when it cannot start.
+// Starting the whole game headless in one scene, for benchmarks of game logic per frame.
 #include <benchmark/benchmark.h>
 
 namespace bench {
 
-bool StartGameIn(const char* scene, benchmark::State& state);
+// False (and the benchmark skipped with the reason) when the game cannot start. The game's log
+// is quiet unless IB_BENCH_ECHO is set in the environment (to see what a frame complains about).
+bool StartIn(const char* scene, benchmark::State& state);
 
 }  // namespace bench

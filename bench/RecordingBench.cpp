@@ -6,17 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchGame.h"
 #include "engine/content/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/tools/ContentFingerprint.h"
 #include "engine/tools/InputRecording.h"
 #include "engine/tools/SessionRecorder.h"
 
+#include "BenchGame.h"
+
 namespace {
 
 void BM_RecordedLevelFrame(benchmark::State& state) {
-    if (!bench::StartGameIn("Level3", state)) return;
+    if (!bench::StartIn("Level3", state)) return;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironbloom-bench.rec";
     {
         engine::SessionRecorder recorder;

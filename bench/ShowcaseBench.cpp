@@ -5,15 +5,17 @@
 
 #include <string>
 
-#include "BenchGame.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/environment/ThemeManager.h"
+
+#include "BenchGame.h"
 
 namespace {
 
 void BM_ShowcaseFrame(benchmark::State& state, const char* scene) {
-    if (!bench::StartGameIn(scene, state)) return;
+    if (!bench::StartIn(scene, state)) return;
     engine::HeadlessBackend backend;
     for (int i = 0; i < 120; ++i) engine::Engine::Frame(backend);  // first frames, growing props settled
     for (auto _ : state) engine::Engine::Frame(backend);
@@ -24,7 +26,7 @@ BENCHMARK_CAPTURE(BM_ShowcaseFrame, town, "scene_town")->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(BM_ShowcaseFrame, interior, "scene_lightsOn")->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_ThemeSwitch(benchmark::State& state) {
-    if (!bench::StartGameIn("scene_lightsOn", state)) return;
+    if (!bench::StartIn("scene_lightsOn", state)) return;
     engine::HeadlessBackend backend;
     engine::Engine::Frame(backend);
     auto* themes = engine::FindObjectOfType<game::ThemeManager>();

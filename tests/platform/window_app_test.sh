@@ -18,6 +18,8 @@ fi
 
 "$exe" --content "$content" --data-dir "$work/data" --size 320x240 --bench-frames 5 >"$work/out" 2>"$work/err"
 check "bench frames" 0 $? "99th percentile" "$work/out"
+check "bench frames: the empty frame beside" 0 0 "bench: empty frame (clear and swap), 120 frames, median " "$work/out"
+check "bench frames: the start scene's load" 0 0 "bench: scene Logo (direct): read " "$work/out"
 
 DISPLAY= SDL_VIDEODRIVER=x11 "$exe" --content "$content" --data-dir "$work/data" 2>"$work/err"
 check "no window" 3 $? "no window"
