@@ -14,6 +14,7 @@
 #include "game/core/WinScreenPanel.h"
 #include "game/environment/EnvironmentTypes.h"
 #include "game/gameplay/CharacterHealthPointer.h"
+#include "game/gameplay/CombatTypes.h"
 #include "game/gameplay/LevelEndVolume.h"
 #include "game/gameplay/LevelPortal.h"
 #include "game/gameplay/PlayerCharacter.h"
@@ -92,6 +93,8 @@ void RegisterTypes() {
     RegisterStartupTypes();
     // the settings record, menu widgets and the options screen
     RegisterSettingsTypes();
+    // robots that fight and are cured, the laser's beams, AI scheduling and patrols
+    RegisterCombatTypes();
 }
 
 }  // namespace game

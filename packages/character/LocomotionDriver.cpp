@@ -1,7 +1,12 @@
 #include "packages/character/LocomotionDriver.h"
 
+#include <algorithm>
+
 #include "engine/content/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quaternion.h"
 #include "engine/scene/SceneObject.h"
+#include "packages/character/CharacterHealth.h"
 #include "packages/character/CharacterLocomotion.h"
 
 namespace character {
@@ -14,10 +19,19 @@ void LocomotionDriver::Reflect(engine::TypeBuilder<LocomotionDriver>& t) { t.Fie
 void LocomotionDriver::SetDestination(engine::Vector3 destination) {
     _destination = destination;
     _moving = true;
+    _turning = false;
+}
+
+bool LocomotionDriver::TurnTowards(engine::Vector3 point) {
+    Stop();
+    _facePoint = point;
+    _turning = true;
+    return true;
 }
 
 void LocomotionDriver::Stop() {
     _moving = false;
+    _turning = false;
     if (auto* locomotion = Object().GetComponent<CharacterLocomotion>()) locomotion->SetMoveInput(engine::Vector2(0, 0));
 }
 
@@ -27,7 +41,19 @@ bool LocomotionDriver::Arrived() const {
 
 void LocomotionDriver::OnFrame() {
     auto* locomotion = Object().GetComponent<CharacterLocomotion>();
-    if (!locomotion || !_moving) return;
+    if (!locomotion) return;
+    if (const auto* health = Object().GetComponent<CharacterHealth>(); health && !health->IsAlive()) return;
+    if (_turning) {
+        const engine::Vector3 to = Flat(_facePoint - GetTransform().Position());
+        if (to.SqrMagnitude() < 1e-6f) return;
+        // The locomotion turns a character towards where it walks; standing, the driver turns it,
+        // at the locomotion's own rate.
+        engine::Transform& t = GetTransform();
+        const engine::Quaternion target = engine::Quaternion::LookRotation(to.Normalized());
+        t.SetRotation(engine::Quaternion::RotateTowards(t.Rotation(), target, std::max(0.0f, locomotion->rotationSpeed) * engine::Time::DeltaTime()));
+        return;
+    }
+    if (!_moving) return;
     engine::Vector3 to = Flat(_destination - GetTransform().Position());
     if (to.Magnitude() <= arrivalDistance) {
         locomotion->SetMoveInput(engine::Vector2(0, 0));

@@ -1,6 +1,8 @@
 #pragma once
 // Lets a behaviour tree walk a character: destinations become the locomotion's move input, so AI
-// characters move with the same collide-and-slide, gravity and turning as the player.
+// characters move with the same collide-and-slide, gravity and turning as the player. Trees
+// think only every few frames; the driver carries out their last decision (walk there, stand,
+// turn to face a point) in every frame between.
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
 #include "packages/behaviourtree/RobotServices.h"
@@ -21,6 +23,7 @@ public:
     void SetDestination(engine::Vector3 destination) override;
     void Stop() override;
     bool Arrived() const override;
+    bool TurnTowards(engine::Vector3 point) override;
 
 protected:
     void OnFrame() override;
@@ -28,7 +31,9 @@ protected:
 
 private:
     engine::Vector3 _destination{};
+    engine::Vector3 _facePoint{};
     bool _moving = false;
+    bool _turning = false;
 };
 
 }  // namespace character
