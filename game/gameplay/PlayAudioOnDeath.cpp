@@ -21,6 +21,9 @@ void PlayAudioOnDeath::OnDestroyed() {
 
 void PlayAudioOnDeath::OnAbilityActive(character::Ability* ability, bool) {
     if (!_audioClipToPlay || !dynamic_cast<Cure*>(ability)) return;
+    // A character that goes away (its scene unloads) stops its abilities on the way out: that is
+    // no cure to be heard, and a level's cured robots would all sound again as the player leaves.
+    if (Object().IsDestroying() || !IsActiveAndEnabled()) return;
     character::AudioManager::PlayAtPosition(_audioClipToPlay, GetTransform().Position());
 }
 

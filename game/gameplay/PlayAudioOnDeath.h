@@ -1,7 +1,8 @@
 #pragma once
 // Plays a sound at its own place each time a Cure ability (or one derived from it) of the
 // character on its object starts or stops: the activity flag is not looked at. Other abilities
-// are ignored, so on a character without a Cure it never plays.
+// are ignored, so on a character without a Cure it never plays. Nor does it play while its
+// character is being destroyed, which stops every ability of it.
 #include <memory>
 
 #include "engine/core/EngineObject.h"

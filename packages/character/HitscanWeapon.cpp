@@ -51,7 +51,9 @@ void HitscanWeapon::Reflect(engine::TypeBuilder<HitscanWeapon>& t) {
         .Field("fireSoundGroup", &HitscanWeapon::fireSoundGroup)
         .Field("impactSound", &HitscanWeapon::impactSound)
         .Field("aimCamera", &HitscanWeapon::aimCamera)
+        .Field("aimFromCamera", &HitscanWeapon::aimFromCamera)
         .Field("aimAssistAngle", &HitscanWeapon::aimAssistAngle)
+        .Field("aimAssistPitch", &HitscanWeapon::aimAssistPitch)
         .Field("aimHeight", &HitscanWeapon::aimHeight)
         .Field("spread", &HitscanWeapon::spread)
         .Field("maxAimAngle", &HitscanWeapon::maxAimAngle)
@@ -101,12 +103,20 @@ bool HitscanWeapon::ShouldSkipHit(const engine::RaycastHit&) const { return fals
 engine::Vector3 HitscanWeapon::FireDirection() {
     if (_aimed) return _aimDirection;
     engine::Vector3 direction;
-    if (aimCamera && CameraAim(FirePoint().Position(), direction)) return direction;
+    if (CameraAim(FirePoint().Position(), direction)) return direction;
     return FirePoint().Forward();
 }
 
+engine::SceneObject* HitscanWeapon::AimCamera() const {
+    if (engine::SceneObject* cameraObject = aimCamera.Get()) return cameraObject;
+    if (!aimFromCamera) return nullptr;
+    engine::SceneObject* shooter = Shooter();
+    const CharacterLocomotion* locomotion = shooter ? shooter->GetComponent<CharacterLocomotion>() : nullptr;
+    return locomotion ? locomotion->camera.Get() : nullptr;
+}
+
 bool HitscanWeapon::CameraAim(const engine::Vector3& origin, engine::Vector3& direction) {
-    engine::SceneObject* cameraObject = aimCamera.Get();
+    engine::SceneObject* cameraObject = AimCamera();
     if (!cameraObject) return false;
     const engine::Transform& cam = cameraObject->GetTransform();
     const engine::Vector3 eye = cam.Position();
@@ -126,25 +136,25 @@ bool HitscanWeapon::CameraAim(const engine::Vector3& origin, engine::Vector3& di
         break;
     }
     if (!onCharacter && aimAssistAngle > 0.0f) {
-        // The nearest living character to the camera's line, if one is close enough to it and
+        // The living character nearest to the camera's heading, if it is close enough to it and
         // the weapon can reach it unhindered.
+        const engine::Vector3 flatLook(look.x, 0.0f, look.z);
+        const float lookPitch = engine::Vector3::Angle(look, flatLook) * (look.y < 0.0f ? -1.0f : 1.0f);
         float best = aimAssistAngle;
         engine::World::Get().FindObjectsOfType<CharacterHealth>().swap(_candidates);
         for (CharacterHealth* health : _candidates) {
             if (!health->IsAlive() || IsShootersOwn(health->Object())) continue;
             const engine::Vector3 chest = health->GetTransform().Position() + engine::Vector3::Up() * ASSIST_AIM_HEIGHT;
-            const engine::Vector3 toChest = chest - eye;
-            if (engine::Vector3::Dot(chest - origin, look) < MIN_AIM_DISTANCE) continue;
-            if ((chest - origin).SqrMagnitude() > range * range) continue;
-            const float angle = engine::Vector3::Angle(look, toChest);
-            if (angle > best) continue;
-            engine::RaycastHit blocker;
             const engine::Vector3 line = chest - origin;
-            if (engine::Physics::Raycast(origin, line.Normalized(), line.Magnitude(), blocker, static_cast<uint32_t>(layerMask), hitTriggers)) {
-                CharacterHealth* first = blocker.collider ? FindHealth(*blocker.collider) : nullptr;
-                if (first != health && !(blocker.collider && IsShootersOwn(blocker.collider->Object()))) continue;
-            }
-            best = angle;
+            if (engine::Vector3::Dot(line, look) < MIN_AIM_DISTANCE || line.SqrMagnitude() > range * range) continue;
+            const engine::Vector3 toChest = chest - eye;
+            const engine::Vector3 flatToChest(toChest.x, 0.0f, toChest.z);
+            if (flatLook.SqrMagnitude() < 1e-8f || flatToChest.SqrMagnitude() < 1e-8f) continue;
+            const float turn = engine::Vector3::Angle(flatLook, flatToChest);
+            const float pitch = engine::Vector3::Angle(toChest, flatToChest) * (toChest.y < 0.0f ? -1.0f : 1.0f);
+            if (turn > best || std::fabs(pitch - lookPitch) > aimAssistPitch) continue;
+            if (!Reaches(origin, line, *health)) continue;
+            best = turn;
             point = chest;
         }
         _candidates.clear();
@@ -153,6 +163,15 @@ bool HitscanWeapon::CameraAim(const engine::Vector3& origin, engine::Vector3& di
     if (toPoint.SqrMagnitude() < 1e-6f) return false;
     direction = toPoint.Normalized();
     return true;
+}
+
+bool HitscanWeapon::Reaches(const engine::Vector3& origin, const engine::Vector3& line, const CharacterHealth& target) {
+    engine::Physics::RaycastAll(origin, line.Normalized(), line.Magnitude(), _aimHits, static_cast<uint32_t>(layerMask), hitTriggers);
+    for (const engine::RaycastHit& hit : _aimHits) {
+        if (!hit.collider || IsShootersOwn(hit.collider->Object())) continue;
+        return FindHealth(*hit.collider) == &target;
+    }
+    return true;  // nothing in between, not even the target's own body: its chest is in the open
 }
 
 // ---- Use ----

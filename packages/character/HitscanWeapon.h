@@ -25,8 +25,9 @@
 // weapon only draws them.
 //
 // Where a shot goes: along the fire point's forward; with an aim camera, from the fire point
-// towards what the camera's centre looks at (the crosshair), nudged onto a character within
-// aimAssistAngle of the camera's line when nothing else is hit; for AI, TryFire aims at the
+// towards what the camera's centre looks at (the crosshair), nudged onto the character nearest
+// to the camera's heading within aimAssistAngle of it (and aimAssistPitch above or below) when
+// the crosshair is on no character and the weapon can reach that one; for AI, TryFire aims at the
 // target's chest with a random spread, and refuses targets more than maxAimAngle off the
 // shooter's facing.
 //
@@ -86,10 +87,15 @@ public:
     // Played where a shot is taken (scenery or a character).
     std::shared_ptr<engine::AudioClip> impactSound;
 
-    // The camera whose centre the shots go to; empty: along the fire point.
+    // The camera whose centre the shots go to; empty: the camera the shooter's locomotion heads
+    // by when aimFromCamera is set, else along the fire point.
     engine::Ref<engine::SceneObject> aimCamera;
-    // Degrees around the camera's line within which a character draws the shot; 0: none.
+    bool aimFromCamera = false;
+    // Degrees to either side of the camera's line (turning) within which a character draws the
+    // shot, and degrees above or below it (a player on a pad or a touch screen aims by turning;
+    // the height comes by itself); 0: no assist.
     float aimAssistAngle = 0.0f;
+    float aimAssistPitch = 35.0f;
     // AI shots (TryFire): the height on the target aimed at, the random spread in degrees, and
     // how far off the shooter's facing a target may be.
     float aimHeight = 1.2f;
@@ -163,6 +169,9 @@ private:
     void SwitchLightsOff();
     // The direction from `origin` to what the aim camera's centre looks at.
     bool CameraAim(const engine::Vector3& origin, engine::Vector3& direction);
+    engine::SceneObject* AimCamera() const;
+    // Whether a shot from `origin` along `line` meets `target` before anything but the shooter.
+    bool Reaches(const engine::Vector3& origin, const engine::Vector3& line, const CharacterHealth& target);
 
     std::vector<engine::RaycastHit> _hits;
     bool _isHitting = false;
