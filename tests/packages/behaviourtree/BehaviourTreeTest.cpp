@@ -9,6 +9,7 @@
 #include "packages/behaviourtree/ActionTasks.h"
 #include "packages/behaviourtree/BehaviourTree.h"
 #include "packages/behaviourtree/BehaviourTreeAsset.h"
+#include "packages/behaviourtree/ConditionTasks.h"
 #include "packages/behaviourtree/MovementTasks.h"
 #include "packages/behaviourtree/TaskFactory.h"
 #include "support/EngineFixture.h"
@@ -354,6 +355,74 @@ TEST_F(BehaviourTreeTest, CanSeeTargetUsesDistanceConeAndLineOfSight) {
     tree->SetLineOfSight([](Vector3 from, Vector3 to) { return from == Vector3(0, 0, 0) && to == Vector3(0, 0, 5); });
     EXPECT_EQ(tree->Tick(), Status::Success);  // the tree's own test wins over the default
     EXPECT_EQ(probes, 1);
+}
+
+TEST_F(BehaviourTreeTest, CanSeeTargetRemembersASightForItsMemoryThroughASharedSightTime) {
+    // Two checks share the time of the last sight: one that only looks, one that remembers.
+    BehaviourTree* tree = Robot(R"({"root": {"type": "Selector", "children": [
+        {"type": "Sequence", "children": [{"type": "CanSeeTarget", "target": "player", "viewDistance": 10, "seenVariable": "seenAt"},
+                                          {"type": "Fixed", "name": "attack", "status": "Success"}]},
+        {"type": "Sequence", "children": [{"type": "CanSeeTarget", "target": "player", "viewDistance": 10, "memory": 2, "seenVariable": "seenAt"},
+                                          {"type": "Fixed", "name": "chase", "status": "Success"}]},
+        {"type": "Fixed", "name": "patrol", "status": "Success"}]}})");
+    SceneObject* player = SceneObject::Create("Player");
+    tree->SetVariable("player", player);
+    EXPECT_EQ(*tree->FindVariable<float>("seenAt"), CanSeeTarget::NEVER_SEEN);
+    struct Step {
+        double seconds;  // game time run before the tick
+        Vector3 at;
+        const char* does;
+    };
+    const Step steps[] = {
+        {0.5, {0, 0, 20}, "patrol"},  // never seen: the memory holds nothing, even at the start
+        {0.5, {0, 0, 5}, "attack"},
+        {1.0, {0, 0, 20}, "chase"},   // out of sight for 1 s
+        {0.9, {0, 0, 20}, "chase"},
+        {0.2, {0, 0, 20}, "patrol"},  // 2.1 s since the sight
+    };
+    for (const Step& step : steps) {
+        Journal().clear();
+        player->GetTransform().SetPosition(step.at);
+        Frames(static_cast<int>(step.seconds * 60 + 0.5));
+        tree->Tick();
+        EXPECT_EQ(JournalText(), step.does) << step.seconds << " s, at z " << step.at.z;
+    }
+    // Game code can tell the tree where the player was: a robot that is shot.
+    tree->SetVariable("seenAt", static_cast<float>(engine::Time::GameTime()));
+    Journal().clear();
+    tree->Tick();
+    EXPECT_EQ(JournalText(), "chase");
+}
+
+TEST_F(BehaviourTreeTest, FaceTargetTurnsUntilWithinItsToleranceThroughADriverOrByItself) {
+    SceneObject* player = SceneObject::Create("Player");
+    player->GetTransform().SetPosition({10, 0, 0});  // 90 degrees to the right
+    BehaviourTree* tree = Robot(R"({"root": {"type": "FaceTarget", "target": "player", "tolerance": 5, "turnSpeed": 90}})");
+    tree->SetVariable("player", player);
+    EXPECT_EQ(tree->Tick(), Status::Running);  // no game time has passed
+    Frames(30);
+    EXPECT_EQ(tree->Tick(), Status::Running);  // 45 degrees
+    EXPECT_NEAR(engine::Vector3::Angle(tree->Object().GetTransform().Forward(), Vector3(1, 0, 0)), 45.0f, 1.0f);
+    Frames(30);
+    EXPECT_EQ(tree->Tick(), Status::Success);
+
+    // A driver that turns characters is left to do it.
+    class TurningDriver : public FakeDriver {
+    public:
+        bool TurnTowards(Vector3 point) override {
+            turns.push_back(point);
+            return true;
+        }
+        std::vector<Vector3> turns;
+    };
+    auto* driver = tree->Object().AddComponent<TurningDriver>();
+    tree->SetMovementDriver(driver);
+    player->GetTransform().SetPosition({0, 0, -10});
+    Frames(60);
+    EXPECT_EQ(tree->Tick(), Status::Running);
+    EXPECT_EQ(driver->turns, (std::vector<Vector3>{{0, 0, -10}}));
+    tree->SetVariable("player", static_cast<SceneObject*>(nullptr));
+    EXPECT_EQ(tree->Tick(), Status::Failure);
 }
 
 TEST_F(BehaviourTreeTest, ShootFiresTheWeaponFoundOnTheRobotAtTheTarget) {
