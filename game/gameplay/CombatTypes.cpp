@@ -8,6 +8,7 @@
 #include "game/gameplay/DropItemOnDeath.h"
 #include "game/gameplay/HealthPickup.h"
 #include "game/gameplay/HurtScreenFlash.h"
+#include "game/gameplay/IgnoreLayerCollision.h"
 #include "game/gameplay/LineRendererPooler.h"
 #include "game/gameplay/MovementAudio.h"
 #include "game/gameplay/PatrolPointsGroup.h"
@@ -33,6 +34,7 @@ void RegisterCombatTypes() {
     r.Register<DamageFeedback>("DamageFeedback");
     r.Register<HealthPickup>("HealthPickup");
     r.Register<HurtScreenFlash>("HurtScreenFlash");
+    r.Register<IgnoreLayerCollision>("IgnoreLayerCollision");
 }
 
 }  // namespace game
