@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
 #include "packages/PackageTypes.h"
@@ -551,28 +552,47 @@ TEST_F(BehaviourTreeTest, TreesComeFromAssetsOrInlineInTheScene) {
     ASSERT_TRUE(engine::PrepareSceneText(R"({"objects": [
         {"name": "A", "components": [{"type": "BehaviourTree", "tree": "ai/Guard.json"}]},
         {"name": "B", "components": [{"type": "BehaviourTree", "treeJson": {"root": {"type": "Wait", "seconds": 2}}}]},
-        {"name": "C", "components": [{"type": "BehaviourTree", "treeJson": "{\"root\": {\"type\": \"Patrol\"}}", "restartWhenComplete": false}]},
-        {"name": "D", "components": [{"type": "BehaviourTree",
-            "treeJson": {"root": {"type": "Wait", "secnds": 2}}}]}
+        {"name": "C", "components": [{"type": "BehaviourTree", "treeJson": "{\"root\": {\"type\": \"Patrol\"}}", "restartWhenComplete": false}]}
     ]})",
                                          "scenes/Robots.json", doc, error))
         << error;
     auto roots = engine::InstantiateScene(doc);
-    ASSERT_EQ(roots.size(), 4u);
+    ASSERT_EQ(roots.size(), 3u);
     auto* a = roots[0]->GetComponent<BehaviourTree>();
     auto* b = roots[1]->GetComponent<BehaviourTree>();
     auto* c = roots[2]->GetComponent<BehaviourTree>();
-    auto* d = roots[3]->GetComponent<BehaviourTree>();
     ASSERT_TRUE(a->IsBuilt() && b->IsBuilt() && c->IsBuilt());
     EXPECT_NE(a->FindTask<Idle>(), nullptr);
     EXPECT_FLOAT_EQ(a->GetVariable<float>("post"), 7.0f);
     EXPECT_FLOAT_EQ(b->FindTask<Wait>()->Seconds(), 2.0f);
     EXPECT_NE(c->FindTask<Patrol>(), nullptr);
     EXPECT_FALSE(c->restartWhenComplete);
-    EXPECT_FALSE(d->IsBuilt());
-    EXPECT_TRUE(log_.Contains("scenes/Robots.json:6:61: \"Wait\" has no parameter \"secnds\""));
     EXPECT_EQ(a->Tick(), Status::Running);  // nothing ticks the trees but the caller
     EXPECT_EQ(a->TickCount(), 1);
+
+    // A tree that does not build, inline or in its file, is broken content: the scene does not
+    // load, and the message points into the tree.
+    content.Write("ai/Broken.json", "{\"root\": {\"type\": \"Sequence\", \"children\": [\n  {\"type\": \"Patorl\"}]}}");
+    struct Case {
+        const char* component;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"type": "BehaviourTree", "treeJson": {"root": {"type": "Wait", "secnds": 2}}})", "scenes/Broken.json:1:117: \"Wait\" has no parameter \"secnds\""},
+        {R"({"type": "BehaviourTree", "tree": "ai/Broken.json"})", "ai/Broken.json:2:12: unknown node type \"Patorl\""},
+    };
+    for (const Case& k : cases) {
+        engine::SceneDocument broken;
+        ASSERT_TRUE(engine::PrepareSceneText(std::string(R"({"objects": [{"name": "D", "components": [)") + k.component + "]}]}", "scenes/Broken.json", broken,
+                                             error))
+            << error;
+        try {
+            engine::InstantiateScene(broken);
+            ADD_FAILURE() << k.component << " loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
+        }
+    }
 
     // A malformed inline text is a content error of the scene itself.
     engine::SceneDocument bad;

@@ -1,0 +1,94 @@
+// The shipped levels, started headless: each is a fight of its own, harder than the one before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "game/GameOptions.h"
+#include "game/GameTypes.h"
+#include "game/gameplay/BehaviourUpdater.h"
+#include "game/gameplay/LevelEndVolume.h"
+#include "game/gameplay/PlayerKillVolume.h"
+#include "game/gameplay/Robot.h"
+#include "packages/behaviourtree/BehaviourTree.h"
+#include "packages/behaviourtree/MovementTasks.h"
+
+namespace {
+
+struct Level {
+    const char* scene;
+    int robots;
+};
+
+class LevelsContentTest : public ::testing::TestWithParam<Level> {
+protected:
+    void SetUp() override {
+        game::RegisterTypes();
+        dataDir_ = std::filesystem::temp_directory_path() / ("ib-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + GetParam().scene);
+        engine::EngineOptions options;
+        options.contentDir = IB_SOURCE_CONTENT_DIR;
+        options.dataDir = dataDir_;
+        options.firstScene = GetParam().scene;
+        options.validateContent = false;
+        options.beforeFirstScene = game::BeforeFirstScene;
+        std::string error;
+        ASSERT_TRUE(engine::Engine::Start(options, error)) << error;
+        for (int i = 0; i < 3; ++i) engine::Engine::Frame(backend_);
+    }
+    void TearDown() override {
+        engine::Engine::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    static engine::SceneObject* Find(const std::string& path) { return engine::World::Get().FindByPath(path); }
+
+    engine::HeadlessBackend backend_;
+    std::filesystem::path dataDir_;
+    engine::LogCapture log_;
+};
+
+TEST_P(LevelsContentTest, EveryRobotPatrolsItsOwnRouteUnderTheUpdaterAndOnlyThePlayerEndsTheLevel) {
+    const auto robots = engine::FindObjectsOfType<game::Robot>();
+    ASSERT_EQ(static_cast<int>(robots.size()), GetParam().robots);
+    auto* updater = Find("Robots")->GetComponent<game::BehaviourUpdater>();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(static_cast<int>(updater->Behaviors().size()), GetParam().robots);
+    std::set<const engine::SceneObject*> waypoints;
+    for (game::Robot* robot : robots) {
+        const std::string name = robot->Object().Name();
+        EXPECT_EQ(robot->Object().Parent(), Find("Robots")) << name;
+        auto* tree = robot->Object().GetComponent<behaviourtree::BehaviourTree>();
+        ASSERT_NE(tree, nullptr) << name;
+        EXPECT_TRUE(tree->IsBuilt()) << name;
+        auto* patrol = tree->FindTask<behaviourtree::Patrol>();
+        ASSERT_NE(patrol, nullptr) << name;
+        ASSERT_GE(patrol->Waypoints()->size(), 2u) << name;
+        for (const auto& point : *patrol->Waypoints()) EXPECT_TRUE(waypoints.insert(point.Get()).second) << name << ": a waypoint of another route";
+        EXPECT_EQ(robot->Object().GetComponent<engine::CharacterMover>()->layer, 8) << name;
+    }
+    auto* end = Find("EndVolume");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetComponent<engine::BoxCollider>()->layer, 9);
+    EXPECT_FALSE(engine::Physics::World().LayersCollide(8, 9));
+    // The hazards are marked: a glowing pad and a light over it.
+    ASSERT_NE(Find("KillVolume"), nullptr);
+    EXPECT_NE(Find("KillVolume")->GetComponent<game::PlayerKillVolume>(), nullptr);
+    EXPECT_TRUE(Find("KillVolume/Pad")->GetComponent<engine::MeshRenderer>()->IsActiveAndEnabled());
+    EXPECT_NE(Find("KillVolume/Glow"), nullptr);
+    EXPECT_FALSE(log_.Contains("error"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsContentTest, ::testing::Values(Level{"Level1", 4}, Level{"Level2", 6}, Level{"Level3", 8}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
