@@ -8,6 +8,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "game/GameOptions.h"
 #include "game/GameTypes.h"
@@ -50,8 +51,14 @@ void BM_StressFrame1000Robots(benchmark::State& state) {
     }
     // The volumes would end the level or cure robots standing in them: this measures robots only.
     for (const char* volume : {"KillVolume", "EndVolume"}) engine::World::Get().DestroyImmediate(engine::World::Get().FindByPath(volume));
+    // On open ground of their own beside the level, so none of them stands in the level's props
+    // or falls off its edge: what is measured is robots standing, not robots shoved or falling.
+    engine::SceneObject* ground = engine::SceneObject::Create("Stress Ground");
+    ground->GetTransform().SetPosition(engine::Vector3(300.0f, -0.5f, 0.0f));
+    ground->AddComponent<engine::BoxCollider>()->size = engine::Vector3(80.0f, 1.0f, 80.0f);
+    ground->GetComponent<engine::BoxCollider>()->Refresh();
     for (int i = 0; i < 1000; ++i) {
-        const float x = static_cast<float>(i % 40) * 1.4f - 28.0f;
+        const float x = static_cast<float>(i % 40) * 1.4f - 28.0f + 300.0f;
         const float z = static_cast<float>(i / 40) * 1.4f - 10.0f;
         engine::Instantiate(*robot, engine::Vector3(x, 0.0f, z), engine::Quaternion::Identity());
     }

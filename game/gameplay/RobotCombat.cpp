@@ -3,15 +3,22 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Time.h"
+#include "game/gameplay/PlayerCharacter.h"
 #include "packages/behaviourtree/BehaviourTree.h"
 #include "packages/character/CharacterHealth.h"
 #include "packages/character/HitscanWeapon.h"
 #include "packages/character/LocomotionDriver.h"
 
 namespace game {
+namespace {
+constexpr float HUM_CHECK_SECONDS = 0.5f;
+}
 
 void RobotCombat::Reflect(engine::TypeBuilder<RobotCombat>& t) {
-    t.Field("_tree", &RobotCombat::_tree).Field("_alertVariable", &RobotCombat::_alertVariable).Field("_humSource", &RobotCombat::_humSource);
+    t.Field("_tree", &RobotCombat::_tree)
+        .Field("_alertVariable", &RobotCombat::_alertVariable)
+        .Field("_humSource", &RobotCombat::_humSource)
+        .Field("_humDistance", &RobotCombat::_humDistance);
 }
 
 void RobotCombat::OnWake() {
@@ -21,6 +28,21 @@ void RobotCombat::OnWake() {
         health->onDamage.AddListener(this, &RobotCombat::OnDamage);
         health->onDeath.AddListener(this, &RobotCombat::OnDeath);
     }
+    // Spread over the half second, so a level's robots do not all look in the same frame.
+    _humCheckIn = HUM_CHECK_SECONDS * static_cast<float>(Object().InstanceId() % 16) / 16.0f;
+    if (engine::AudioSource* hum = _humSource.Get()) hum->Stop();
+}
+
+void RobotCombat::OnFrame() {
+    engine::AudioSource* hum = _humSource.Get();
+    if (!hum || _cured) return;
+    _humCheckIn -= engine::Time::DeltaTime();
+    if (_humCheckIn > 0.0f) return;
+    _humCheckIn = HUM_CHECK_SECONDS;
+    const PlayerCharacter* player = PlayerCharacter::Instance();
+    const bool near = player && (player->GetTransform().Position() - GetTransform().Position()).SqrMagnitude() <= _humDistance * _humDistance;
+    if (near && !hum->IsPlaying()) hum->Play();
+    if (!near && hum->IsPlaying()) hum->Stop();
 }
 
 void RobotCombat::OnDestroyed() {
@@ -44,6 +66,7 @@ void RobotCombat::OnDeath(engine::Vector3, engine::Vector3, engine::SceneObject*
     }
     for (character::HitscanWeapon* weapon : Object().GetComponentsInChildren<character::HitscanWeapon>(true)) weapon->SetEnabled(false);
     if (engine::AudioSource* hum = _humSource.Get()) hum->Stop();
+    _cured = true;
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 // the tree's sight-time variable (the one its sight checks remember the player by), so a robot
 // hit from behind turns and goes after the shooter as if it had seen him. A cured robot stops for
 // good: its tree is switched off (which aborts what it was doing), its movement driver and weapon
-// too, and its hum falls silent.
+// too, and its hum falls silent. The hum plays only while the player is within _humDistance:
+// twice a second the robot looks how far he is, so a level of many robots mixes only the few
+// that can be heard.
 #include <string>
 
 #include "engine/core/EngineObject.h"
@@ -33,6 +35,7 @@ public:
 
 protected:
     void OnWake() override;
+    void OnFrame() override;
     void OnDestroyed() override;
 
 private:
@@ -43,7 +46,10 @@ private:
     engine::Ref<behaviourtree::BehaviourTree> _tree;
     std::string _alertVariable = "playerSeenAt";
     engine::Ref<engine::AudioSource> _humSource;
+    float _humDistance = 24.0f;
     engine::Ref<character::CharacterHealth> _health;
+    float _humCheckIn = 0.0f;
+    bool _cured = false;
 };
 
 }  // namespace game

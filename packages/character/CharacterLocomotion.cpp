@@ -88,7 +88,14 @@ engine::Vector3 CharacterLocomotion::HeadingForward() const {
     return engine::Vector3::Forward();
 }
 
-CharacterInput* CharacterLocomotion::Input() const { return Object().GetComponent<CharacterInput>(); }
+CharacterInput* CharacterLocomotion::Input() const {
+    if (_input) return _input.Get();
+    constexpr long long MISS_RECHECK_FRAMES = 60;
+    if (engine::Time::FrameCount() - _inputMissFrame < MISS_RECHECK_FRAMES) return nullptr;
+    _input.Reset(Object().GetComponent<CharacterInput>());
+    if (!_input) _inputMissFrame = engine::Time::FrameCount();
+    return _input.Get();
+}
 
 engine::CharacterMover* CharacterLocomotion::Mover() const {
     if (!_mover) _mover.Reset(Object().GetComponent<engine::CharacterMover>());

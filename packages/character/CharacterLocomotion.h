@@ -152,6 +152,10 @@ private:
     // Looking for what is not there costs a walk of the object's tree: a miss is remembered for a while.
     mutable long long _animationMissFrame = -1000000;
     mutable engine::Ref<engine::CharacterMover> _mover;
+    // Most characters (robots) have no input of their own: a miss is remembered for a while too,
+    // since looking costs a pass over every component of the object.
+    mutable engine::Ref<CharacterInput> _input;
+    mutable long long _inputMissFrame = -1000000;
 };
 
 }  // namespace character

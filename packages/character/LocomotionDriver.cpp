@@ -29,10 +29,20 @@ bool LocomotionDriver::TurnTowards(engine::Vector3 point) {
     return true;
 }
 
+void LocomotionDriver::OnWake() {
+    _locomotion.Reset(Object().GetComponent<CharacterLocomotion>());
+    _health.Reset(Object().GetComponent<CharacterHealth>());
+}
+
+CharacterLocomotion* LocomotionDriver::Locomotion() {
+    if (!_locomotion) _locomotion.Reset(Object().GetComponent<CharacterLocomotion>());
+    return _locomotion.Get();
+}
+
 void LocomotionDriver::Stop() {
     _moving = false;
     _turning = false;
-    if (auto* locomotion = Object().GetComponent<CharacterLocomotion>()) locomotion->SetMoveInput(engine::Vector2(0, 0));
+    if (CharacterLocomotion* locomotion = Locomotion()) locomotion->SetMoveInput(engine::Vector2(0, 0));
 }
 
 bool LocomotionDriver::Arrived() const {
@@ -40,9 +50,9 @@ bool LocomotionDriver::Arrived() const {
 }
 
 void LocomotionDriver::OnFrame() {
-    auto* locomotion = Object().GetComponent<CharacterLocomotion>();
+    CharacterLocomotion* locomotion = Locomotion();
     if (!locomotion) return;
-    if (const auto* health = Object().GetComponent<CharacterHealth>(); health && !health->IsAlive()) return;
+    if (const CharacterHealth* health = _health.Get(); health && !health->IsAlive()) return;
     if (_turning) {
         const engine::Vector3 to = Flat(_facePoint - GetTransform().Position());
         if (to.SqrMagnitude() < 1e-6f) return;

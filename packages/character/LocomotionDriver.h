@@ -14,6 +14,9 @@ class TypeBuilder;
 
 namespace character {
 
+class CharacterHealth;
+class CharacterLocomotion;
+
 class LocomotionDriver : public engine::Behaviour, public behaviourtree::MovementDriver {
 public:
     static void Reflect(engine::TypeBuilder<LocomotionDriver>& t);
@@ -26,10 +29,16 @@ public:
     bool TurnTowards(engine::Vector3 point) override;
 
 protected:
+    void OnWake() override;
     void OnFrame() override;
     void OnDisabled() override { Stop(); }
 
 private:
+    CharacterLocomotion* Locomotion();
+
+    // Looked up once: the driver runs every frame on every robot.
+    engine::Ref<CharacterLocomotion> _locomotion;
+    engine::Ref<CharacterHealth> _health;
     engine::Vector3 _destination{};
     engine::Vector3 _facePoint{};
     bool _moving = false;

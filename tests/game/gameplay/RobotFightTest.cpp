@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "packages/behaviourtree/BehaviourTree.h"
 #include "packages/character/CharacterHealth.h"
+#include "packages/character/CharacterLocomotion.h"
 #include "packages/character/LocomotionDriver.h"
 #include "tests/game/gameplay/FightFixture.h"
 
@@ -18,10 +19,11 @@ namespace {
 constexpr const char* ROBOT = R"({"root": {"name": "Robot", "tag": "Enemy", "components": [
     {"type": "CharacterMover", "center": [0, 0.9, 0], "radius": 0.45}, {"type": "CharacterHealth", "health": 50, "maxHealth": 50},
     {"type": "CharacterEvents"}, {"type": "CharacterLocomotion", "walkSpeed": 2}, {"type": "DieAbility"},
-    {"type": "BehaviourTree", "tree": "ai/RobotSentry.json"}, {"type": "LocomotionDriver"}, {"type": "Robot"}, {"type": "RobotCombat"}],
+    {"type": "BehaviourTree", "tree": "ai/RobotSentry.json"}, {"type": "LocomotionDriver"}, {"type": "Robot"}, {"type": "RobotCombat", "_humSource": "Robot/Hum", "_humDistance": 12}],
   "children": [{"name": "Gun", "position": [0.45, 1.3, 0.35], "components": [
       {"type": "HitscanWeapon", "useCharacterInput": false, "damage": 30, "fireRate": 5, "range": 30, "maxAimAngle": 25},
-      {"type": "WeaponPerspectiveProperties", "firePointLocation": "Robot/Gun"}]}]}})";
+      {"type": "WeaponPerspectiveProperties", "firePointLocation": "Robot/Gun"}]},
+    {"name": "Hum", "components": [{"type": "AudioSource", "clip": "sounds/hum.wav", "loop": true, "playOnAwake": false}]}]}})";
 
 constexpr const char* PLAYER = R"({"name": "Player", "tag": "Player", "position": [0, 0, -8], "components": [
     {"type": "CharacterMover", "center": [0, 0.9, 0]}, {"type": "CharacterHealth", "health": 100, "maxHealth": 100}, {"type": "CharacterEvents"},
@@ -36,6 +38,7 @@ protected:
         text << tree.rdbuf();
         content_.Write("ai/RobotSentry.json", text.str());
         content_.Write("templates/Robot.json", ROBOT);
+        WriteClip("sounds/hum.wav", 1.0);
     }
     // A level: the player 8 m south of a guard at the origin who faces `robotYaw` and walks a
     // round of two points beside where it stands; with a wall between them or not.
@@ -77,7 +80,9 @@ TEST_F(RobotFightTest, AGuardShootsThePlayerOnlyWithALineOfSightAndHisDeathBring
 
 TEST_F(RobotFightTest, AGuardShotFromBehindTurnsAndAnswersAndACuredOneStops) {
     Level(0.0f, false);  // its back to the player
+    auto humming = [] { return Find("Robots/Robot/Hum")->GetComponent<AudioSource>()->IsPlaying(); };
     Seconds(3);
+    EXPECT_TRUE(humming());  // the player is 8 m off: he hears it
     EXPECT_EQ(Health("Player")->Value(), 100.0f);  // never noticed
     EXPECT_GT(OffPlayer(), 120.0f);
 
@@ -93,6 +98,16 @@ TEST_F(RobotFightTest, AGuardShotFromBehindTurnsAndAnswersAndACuredOneStops) {
     EXPECT_FALSE(Find("Robots/Robot")->GetComponent<character::LocomotionDriver>()->Enabled());
     Seconds(5);
     EXPECT_EQ(Health("Player")->Value(), health);
+    EXPECT_FALSE(humming());
+}
+
+TEST_F(RobotFightTest, ARobotHumsOnlyWhileThePlayerIsNearEnoughToHearIt) {
+    Level(0.0f, true);
+    Seconds(1);
+    EXPECT_TRUE(Find("Robots/Robot/Hum")->GetComponent<AudioSource>()->IsPlaying());
+    Find("Player")->GetComponent<character::CharacterLocomotion>()->Teleport(Vector3(0, 0, -15));
+    Seconds(1);
+    EXPECT_FALSE(Find("Robots/Robot/Hum")->GetComponent<AudioSource>()->IsPlaying());
 }
 
 }  // namespace
