@@ -15,6 +15,7 @@
 #include "game/environment/EnvironmentTypes.h"
 #include "game/gameplay/CharacterHealthPointer.h"
 #include "game/gameplay/CombatTypes.h"
+#include "game/gameplay/HeadquartersTypes.h"
 #include "game/gameplay/LevelEndVolume.h"
 #include "game/gameplay/LevelPortal.h"
 #include "game/gameplay/PlayerCharacter.h"
@@ -22,8 +23,7 @@
 #include "game/gameplay/PortalsManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Robot.h"
-#include "game/input/InputManager.h"
-#include "game/input/TouchControlsEnabler.h"
+#include "game/input/InputTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/settings/MusicLoader.h"
 #include "game/settings/SettingsTypes.h"
@@ -33,6 +33,7 @@
 #include "game/ui/panels/InGameUiPanel.h"
 #include "game/ui/panels/MainMenuPanel.h"
 #include "game/ui/panels/Panel.h"
+#include "game/ui/panels/PanelTypes.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "game/ui/panels/PauseGameButton.h"
 #include "game/ui/panels/PauseMenuHandler.h"
@@ -64,9 +65,8 @@ void RegisterTypes() {
     r.Register<InGameUiPanel>("InGameUiPanel");
     r.Register<GoToNextScene>("GoToNextScene");
     r.Register<MainMenuPanel>("MainMenuPanel");
-    // input
-    r.Register<InputManager>("InputManager");
-    r.Register<TouchControlsEnabler>("TouchControlsEnabler");
+    // input devices and the presentation that follows them
+    RegisterInputTypes();
     // settings
     r.Register<SoundManager>("SoundManager");
     r.Register<MusicLoader>("MusicLoader");
@@ -93,6 +93,10 @@ void RegisterTypes() {
     RegisterStartupTypes();
     // the settings record, menu widgets and the options screen
     RegisterSettingsTypes();
+    // the main menu's pages, the level list, the debug scene buttons and the HUD's pieces
+    RegisterPanelTypes();
+    // the headquarters and the hub: story text, quest line, quest dialog, boarding, markers
+    RegisterHeadquartersTypes();
     // robots that fight and are cured, the laser's beams, AI scheduling and patrols
     RegisterCombatTypes();
 }

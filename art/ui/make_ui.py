@@ -501,7 +501,7 @@ def touch_prompts():
     d.ellipse([2 * S, 2 * S, 70 * S, 70 * S], fill=(200, 236, 255, 220), outline=CYAN, width=3 * S)
     finish(img, "prompts/touch/stick_knob")
     for name, glyph, col in (("fire", "laser", ORANGE), ("jump", "jump", CYAN), ("interact", "hand", CYAN), ("pause", "pause", WHITE),
-                             ("look", "look", CYAN)):
+                             ("look", "look", CYAN), ("aim", "aim", CYAN), ("crouch", "crouch", CYAN), ("view", "view", CYAN)):
         img = canvas(96, 96)
         d = ImageDraw.Draw(img)
         s = 96 * S
@@ -518,6 +518,19 @@ def touch_prompts():
         elif glyph == "hand":
             d.rounded_rectangle([s * 0.44, s * 0.22, s * 0.56, s * 0.56], radius=s * 0.06, fill=col)
             d.rounded_rectangle([s * 0.32, s * 0.46, s * 0.68, s * 0.8], radius=s * 0.12, fill=col)
+        elif glyph == "aim":
+            d.ellipse([s * 0.3, s * 0.3, s * 0.7, s * 0.7], outline=col, width=_w(4))
+            for x0, y0, x1, y1 in ((0.5, 0.18, 0.5, 0.38), (0.5, 0.62, 0.5, 0.82), (0.18, 0.5, 0.38, 0.5), (0.62, 0.5, 0.82, 0.5)):
+                d.line([(s * x0, s * y0), (s * x1, s * y1)], fill=col, width=_w(4))
+        elif glyph == "crouch":
+            for y in (0.3, 0.48):
+                d.line([(s * 0.3, s * y), (s * 0.5, s * (y + 0.16)), (s * 0.7, s * y)], fill=col, width=_w(6), joint="curve")
+            d.rectangle([s * 0.28, s * 0.72, s * 0.72, s * 0.77], fill=col)
+        elif glyph == "view":
+            d.rounded_rectangle([s * 0.24, s * 0.36, s * 0.64, s * 0.66], radius=s * 0.05, fill=col)
+            d.polygon([(s * 0.64, s * 0.46), (s * 0.78, s * 0.38), (s * 0.78, s * 0.64), (s * 0.64, s * 0.56)], fill=col)
+            d.arc([s * 0.2, s * 0.16, s * 0.8, s * 0.86], 200, 250, fill=col, width=_w(3))
+            d.arc([s * 0.2, s * 0.16, s * 0.8, s * 0.86], 20, 70, fill=col, width=_w(3))
         elif glyph == "pause":
             d.rectangle([s * 0.36, s * 0.3, s * 0.46, s * 0.7], fill=col)
             d.rectangle([s * 0.54, s * 0.3, s * 0.64, s * 0.7], fill=col)
@@ -535,9 +548,9 @@ def main():
     tabs()
     icons()
     for name, label, width in (
-            [(c.lower(), c, 64) for c in "WASDEQFRCXZ"] + [(str(n), str(n), 64) for n in range(1, 4)] +
+            [(c.lower(), c, 64) for c in "WASDEQFRCXZVP"] + [(str(n), str(n), 64) for n in range(1, 4)] +
             [("space", "SPACE", 128), ("enter", "ENTER", 96), ("escape", "ESC", 64), ("tab", "TAB", 80), ("shift", "SHIFT", 96),
-             ("ctrl", "CTRL", 80), ("backspace", "BKSP", 96),
+             ("ctrl", "CTRL", 80), ("alt", "ALT", 80), ("backspace", "BKSP", 96),
              ("up", "\u2191", 64), ("down", "\u2193", 64), ("left", "\u2190", 64), ("right", "\u2192", 64)]):
         key_prompt(name, label, width)
     for part in ("left", "right", "wheel", "move"):

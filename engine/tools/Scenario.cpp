@@ -213,9 +213,31 @@ ScenarioCheck ReadCheck(const std::string& key, const JsonValue& v, const std::s
     } else if (key == "quit") {
         c.kind = K::Quit;
         c.value = JsonValue::MakeBool(Bool(v, what));
+    } else if (key == "position") {
+        // A box the object's world position lies in; null on an axis: any value.
+        c.kind = K::Position;
+        ExpectKind(v, JsonValue::Kind::Object, what);
+        OnlyKeys(v, what, {"object", "min", "max"});
+        c.object = String(Required(v, "object", what), what + ".object");
+        for (const char* bound : {"min", "max"}) {
+            const JsonValue& b = Required(v, bound, what);
+            ExpectKind(b, JsonValue::Kind::Array, what + "." + bound);
+            if (b.Size() != 3) Fail(b, what + "." + bound + ": expected [x, y, z]");
+            for (const JsonValue& n : b.Items())
+                if (!n.IsNull()) Number(n, what + "." + bound + "[]");
+        }
+        c.value = v;
+    } else if (key == "cursor") {
+        c.kind = K::Cursor;
+        ExpectKind(v, JsonValue::Kind::Object, what);
+        OnlyKeys(v, what, {"visible", "locked"});
+        if (!v.Has("visible") && !v.Has("locked")) Fail(v, what + ": expected \"visible\", \"locked\" or both");
+        for (const char* flag : {"visible", "locked"})
+            if (const JsonValue* f = v.Find(flag)) Bool(*f, what + "." + flag);
+        c.value = v;
     } else {
         Fail(v, where + ": unknown check " + Quoted(key) +
-                    " (expected scene, active, field, timeScale, preference, preferenceAbsent, mixer, selected, log, noLog, panels, exists, missing, quit)");
+                    " (expected scene, active, field, timeScale, preference, preferenceAbsent, mixer, selected, log, noLog, panels, exists, missing, quit, cursor, position)");
     }
     return c;
 }

@@ -50,7 +50,7 @@ struct ScenarioInput {
 
 // One thing an "expect" or a "waitUntil" looks at.
 struct ScenarioCheck {
-    enum class Kind { Scene, Active, Field, TimeScale, Preference, PreferenceAbsent, Mixer, Selected, Log, NoLog, Panels, Exists, Missing, Quit };
+    enum class Kind { Scene, Active, Field, TimeScale, Preference, PreferenceAbsent, Mixer, Selected, Log, NoLog, Panels, Exists, Missing, Quit, Cursor, Position };
     Kind kind = Kind::Scene;
     std::string name;       // the key as written, for messages
     std::string object;     // object path (active, field, selected, exists, missing)

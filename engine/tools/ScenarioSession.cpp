@@ -540,6 +540,33 @@ std::optional<std::string> ScenarioSession::Check(const ScenarioCheck& c) const 
             if (quit == c.value.AsBool()) return std::nullopt;
             return quit ? "expected the game to keep running, but it has quit" : "expected the game to have quit, but it is running";
         }
+        case K::Position: {
+            SceneObject* o = FindObject(c.object);
+            if (!o) return "expected an object at " + Quoted(c.object) + ", but there is none";
+            const Vector3 p = o->GetTransform().Position();
+            const float at[3] = {p.x, p.y, p.z};
+            const JsonValue& lo = c.value.Get("min");
+            const JsonValue& hi = c.value.Get("max");
+            bool inside = true;
+            for (size_t i = 0; i < 3; ++i) {
+                if (!lo[i].IsNull() && at[i] < lo[i].AsNumber()) inside = false;
+                if (!hi[i].IsNull() && at[i] > hi[i].AsNumber()) inside = false;
+            }
+            if (inside) return std::nullopt;
+            JsonValue where = JsonValue::MakeArray();
+            for (float a : at) where.Push(JsonValue::MakeNumber(a));
+            return Quoted(c.object) + " is at " + Show(where) + ", outside " + Show(lo) + " .. " + Show(hi);
+        }
+        case K::Cursor: {
+            const bool visible = Cursor::Visible();
+            const bool locked = Cursor::LockMode() == CursorLockMode::Locked;
+            const JsonValue* wantVisible = c.value.Find("visible");
+            const JsonValue* wantLocked = c.value.Find("locked");
+            if ((!wantVisible || wantVisible->AsBool() == visible) && (!wantLocked || wantLocked->AsBool() == locked)) return std::nullopt;
+            return std::string("expected the cursor ") + (wantVisible ? (wantVisible->AsBool() ? "shown" : "hidden") : "") +
+                   (wantVisible && wantLocked ? " and " : "") + (wantLocked ? (wantLocked->AsBool() ? "locked" : "free") : "") +
+                   ", but it is " + (visible ? "shown" : "hidden") + " and " + (locked ? "locked" : "free");
+        }
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/FadePhases.h"
 #include "game/core/LevelLoader.h"
 
 namespace game {
@@ -36,39 +37,9 @@ void SplashScreen::OnFrame() {
 }
 
 bool SplashScreen::RunPhases(float dt) {
-    // A fade time of zero or less cuts instead of dividing by it.
-    const float fadeStep = _fadeTime > 0.0f ? dt / _fadeTime : 1.0f;
-    switch (_phase) {
-        case Phase::StartWait:
-            if (waitTimer < _startWaitTime) {
-                waitTimer += dt;
-                return false;
-            }
-            _phase = Phase::FadeIn;
-            waitTimer = 0.0f;
-            [[fallthrough]];
-        case Phase::FadeIn:
-            if (_alpha < 1.0f) {
-                SetAlpha(_alpha + fadeStep);
-                return false;
-            }
-            _phase = Phase::Wait;
-            [[fallthrough]];
-        case Phase::Wait:
-            if (waitTimer < _splashScreenTime) {
-                waitTimer += dt;
-                return false;
-            }
-            _phase = Phase::FadeOut;
-            [[fallthrough]];
-        case Phase::FadeOut:
-            if (_alpha > 0.0f) {
-                SetAlpha(_alpha - fadeStep);
-                return false;
-            }
-            return true;
-    }
-    return false;
+    return StepFadePhases(
+        _phase, waitTimer, [this] { return _alpha; }, [this](float alpha) { SetAlpha(alpha); },
+        FadeTimes{_startWaitTime, _fadeTime, _splashScreenTime}, dt);
 }
 
 void SplashScreen::SetAlpha(float alpha) {

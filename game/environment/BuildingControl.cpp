@@ -1,19 +1,20 @@
 #include "game/environment/BuildingControl.h"
 
+#include "engine/content/Reflection.h"
 #include "engine/scene/SceneObject.h"
-#include "game/environment/RecordField.h"
 #include "game/environment/TownManager.h"
 
-template <>
-struct game::RecordLayout<game::BuildingControl::Target> {
-    using T = game::BuildingControl::Target;
-    static constexpr auto members =
-        std::tuple{game::Member("FloorName", &T::FloorName), game::Member("TargetGo", &T::TargetGo), game::Member("FloorNum", &T::FloorNum),
-                   game::Member("AllFloors", &T::AllFloors), game::Member("PropsGroup", &T::PropsGroup),
-                   game::Member("CeilingShadow", &T::CeilingShadow)};
-};
-
 namespace game {
+
+void BuildingControl::Target::Reflect(engine::RecordBuilder<BuildingControl::Target>& r) {
+    r.Name("Floor target")
+        .Field("FloorName", &BuildingControl::Target::FloorName)
+        .Field("TargetGo", &BuildingControl::Target::TargetGo)
+        .Field("FloorNum", &BuildingControl::Target::FloorNum)
+        .Field("AllFloors", &BuildingControl::Target::AllFloors)
+        .Field("PropsGroup", &BuildingControl::Target::PropsGroup)
+        .Field("CeilingShadow", &BuildingControl::Target::CeilingShadow);
+}
 namespace {
 
 void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {

@@ -19,6 +19,8 @@
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
+template <class R>
+class RecordBuilder;
 template <class T>
 class TypeBuilder;
 }  // namespace engine
@@ -30,6 +32,7 @@ class TownManager;
 class BuildingControl : public engine::Behaviour {
 public:
     struct Target {
+        static void Reflect(engine::RecordBuilder<Target>& r);
         std::string FloorName = "New Floor";
         engine::Ref<engine::SceneObject> TargetGo;
         int FloorNum = 0;

@@ -8,16 +8,16 @@
 #include "engine/scene/SceneObject.h"
 #include "game/environment/EnvironmentText.h"
 #include "game/environment/KeyCodeField.h"
-#include "game/environment/RecordField.h"
-
-template <>
-struct game::RecordLayout<game::RawQuaternion> {
-    using Q = game::RawQuaternion;
-    static constexpr auto members =
-        std::tuple{game::Member("x", &Q::x), game::Member("y", &Q::y), game::Member("z", &Q::z), game::Member("w", &Q::w)};
-};
 
 namespace game {
+
+void RawQuaternion::Reflect(engine::RecordBuilder<RawQuaternion>& r) {
+    r.Name("RawQuaternion")
+        .Field("x", &RawQuaternion::x)
+        .Field("y", &RawQuaternion::y)
+        .Field("z", &RawQuaternion::z)
+        .Field("w", &RawQuaternion::w);
+}
 
 void PushTrigger::Reflect(engine::TypeBuilder<PushTrigger>& t) {
     t.Inherit<TownTrigger>()

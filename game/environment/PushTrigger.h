@@ -11,11 +11,17 @@
 #include "engine/math/Vector.h"
 #include "game/environment/TownTrigger.h"
 
+namespace engine {
+template <class R>
+class RecordBuilder;
+}  // namespace engine
+
 namespace game {
 
 // Four numbers of a quaternion as the designer typed them, not a rotation until normalised:
 // (0, 90, 0, 100) opens about 84 degrees about y.
 struct RawQuaternion {
+    static void Reflect(engine::RecordBuilder<RawQuaternion>& r);
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -7,25 +7,9 @@
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "game/environment/EnvironmentText.h"
-#include "game/environment/RecordField.h"
 #include "game/environment/TagInfo.h"
 #include "game/gameplay/Compass.h"
 #include "packages/richtext/TextMesh3D.h"
-
-template <>
-struct game::RecordLayout<game::TagsMain::Prefab> {
-    using P = game::TagsMain::Prefab;
-    static constexpr auto members = std::tuple{
-        game::Member("PrefabOrder", &P::PrefabOrder),     game::Member("Name", &P::Name),
-        game::Member("TagInfo", &P::TagInfo),             game::Member("ReferenceGO", &P::ReferenceGO),
-        game::Member("AssetPrefab", &P::AssetPrefab),     game::Member("Category", &P::Category),
-        game::Member("Lod0Tricount", &P::Lod0Tricount),   game::Member("Lod1Tricount", &P::Lod1Tricount),
-        game::Member("Lod2Tricount", &P::Lod2Tricount),   game::Member("MainMaps", &P::MainMaps),
-        game::Member("SecondaryMaps", &P::SecondaryMaps), game::Member("AdditionalInfo", &P::AdditionalInfo),
-        game::Member("ShowCirce", &P::ShowCirce),         game::Member("TargetCompass", &P::TargetCompass),
-        game::Member("TagsInPosition", &P::TagsInPosition), game::Member("TagOrderNum", &P::TagOrderNum),
-        game::Member("TagNotes", &P::TagNotes)};
-};
 
 namespace engine {
 
@@ -52,6 +36,27 @@ struct FieldCodec<Color32> {
 }  // namespace engine
 
 namespace game {
+
+void TagsMain::Prefab::Reflect(engine::RecordBuilder<TagsMain::Prefab>& r) {
+    r.Name("Prefab")
+        .Field("PrefabOrder", &TagsMain::Prefab::PrefabOrder)
+        .Field("Name", &TagsMain::Prefab::Name)
+        .Field("TagInfo", &TagsMain::Prefab::TagInfo)
+        .Field("ReferenceGO", &TagsMain::Prefab::ReferenceGO)
+        .Field("AssetPrefab", &TagsMain::Prefab::AssetPrefab)
+        .Field("Category", &TagsMain::Prefab::Category)
+        .Field("Lod0Tricount", &TagsMain::Prefab::Lod0Tricount)
+        .Field("Lod1Tricount", &TagsMain::Prefab::Lod1Tricount)
+        .Field("Lod2Tricount", &TagsMain::Prefab::Lod2Tricount)
+        .Field("MainMaps", &TagsMain::Prefab::MainMaps)
+        .Field("SecondaryMaps", &TagsMain::Prefab::SecondaryMaps)
+        .Field("AdditionalInfo", &TagsMain::Prefab::AdditionalInfo)
+        .Field("ShowCirce", &TagsMain::Prefab::ShowCirce)
+        .Field("TargetCompass", &TagsMain::Prefab::TargetCompass)
+        .Field("TagsInPosition", &TagsMain::Prefab::TagsInPosition)
+        .Field("TagOrderNum", &TagsMain::Prefab::TagOrderNum)
+        .Field("TagNotes", &TagsMain::Prefab::TagNotes);
+}
 namespace {
 
 using richtext::TextMesh3D;

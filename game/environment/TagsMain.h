@@ -16,6 +16,8 @@
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
+template <class R>
+class RecordBuilder;
 template <class T>
 class TypeBuilder;
 class Material;
@@ -34,6 +36,7 @@ public:
     enum class TextureSize { _None = 0, _32, _64, _128, _256, _512, _1024, _2048, _4096, _8K, _16k };
 
     struct Prefab {
+        static void Reflect(engine::RecordBuilder<Prefab>& r);
         std::string PrefabOrder;
         std::string Name;
         engine::Ref<engine::SceneObject> TagInfo;

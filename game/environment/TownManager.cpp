@@ -3,16 +3,15 @@
 #include "engine/physics/Collider.h"
 #include "game/environment/BuildingControl.h"
 #include "game/environment/KeyCodeField.h"
-#include "game/environment/RecordField.h"
-
-template <>
-struct game::RecordLayout<game::TownManager::Building> {
-    using B = game::TownManager::Building;
-    static constexpr auto members = std::tuple{game::Member("Name", &B::Name), game::Member("BuildingTarget", &B::BuildingTarget),
-                                               game::Member("CheapDecoration", &B::CheapDecoration)};
-};
 
 namespace game {
+
+void TownManager::Building::Reflect(engine::RecordBuilder<TownManager::Building>& r) {
+    r.Name("Building")
+        .Field("Name", &TownManager::Building::Name)
+        .Field("BuildingTarget", &TownManager::Building::BuildingTarget)
+        .Field("CheapDecoration", &TownManager::Building::CheapDecoration);
+}
 
 void TownManager::Reflect(engine::TypeBuilder<TownManager>& t) {
     t.Field("EnableTownControl", &TownManager::_enableTownControl)

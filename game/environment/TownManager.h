@@ -17,6 +17,8 @@
 #include "game/environment/KeyCode.h"
 
 namespace engine {
+template <class R>
+class RecordBuilder;
 template <class T>
 class TypeBuilder;
 class Collider;
@@ -29,6 +31,7 @@ class BuildingControl;
 class TownManager : public engine::Behaviour {
 public:
     struct Building {
+        static void Reflect(engine::RecordBuilder<Building>& r);
         std::string Name;
         engine::Ref<BuildingControl> BuildingTarget;
         bool CheapDecoration = false;

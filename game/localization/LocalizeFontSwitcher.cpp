@@ -20,6 +20,8 @@ void LocalizeFontSwitcher::Reflect(engine::TypeBuilder<LocalizeFontSwitcher>& t)
     t.Field("_applyTmpRtl", &LocalizeFontSwitcher::_applyTmpRtl)
         .Field("_rtlAlignment", &LocalizeFontSwitcher::_rtlAlignment)
         .Field("_ltrAlignment", &LocalizeFontSwitcher::_ltrAlignment)
+        .Field("_ltrFont", &LocalizeFontSwitcher::_ltrFont)
+        .Field("_rtlFont", &LocalizeFontSwitcher::_rtlFont)
         .Method("ApplyLayout", &LocalizeFontSwitcher::ApplyLayout);
 }
 
@@ -46,11 +48,19 @@ void LocalizeFontSwitcher::ApplyLayout() {
     const LocalizeHandler* handler = LocalizeHandler::Instance();
     if (language == "Arabic") {
         // Without a handler (a scene tried on its own) the font stays as the scene has it.
-        if (handler) rich->font = handler->ArabicFont();
+        if (_rtlFont) {
+            rich->font = _rtlFont;
+        } else if (handler) {
+            rich->font = handler->ArabicFont();
+        }
         if (_applyTmpRtl) rich->isRightToLeftText = true;
         rich->alignment = _rtlAlignment;
     } else if (language == "English") {
-        if (handler) rich->font = handler->EnglishFont();
+        if (_ltrFont) {
+            rich->font = _ltrFont;
+        } else if (handler) {
+            rich->font = handler->EnglishFont();
+        }
         if (_applyTmpRtl) rich->isRightToLeftText = false;
         rich->alignment = _ltrAlignment;
     }

@@ -9,9 +9,14 @@
 // custom localizer set with their text, so the order in which they hear the notification does not
 // matter: a text is mirrored exactly when its language runs right to left.
 //
+// A switcher with a font of its own for a direction (`_ltrFont`, `_rtlFont`; a heading's display
+// face, which has no Arabic letters) gives that one instead of the handler's.
+//
 // LocalizeFontSwitcherDynamic is the same switcher for texts made at run time: it also registers
 // its text with the FontLocalizationHandler at the root of its hierarchy, so that text's size is
 // kept too.
+#include <memory>
+
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
 #include "packages/richtext/TextAlignment.h"
@@ -22,8 +27,9 @@ class TypeBuilder;
 class Text;
 }  // namespace engine
 namespace richtext {
+class FontAsset;
 class RichText;
-}
+}  // namespace richtext
 
 namespace game {
 
@@ -49,6 +55,8 @@ private:
     bool _applyTmpRtl = true;
     richtext::TextAlignment _rtlAlignment = richtext::TextAlignment::BaselineRight;
     richtext::TextAlignment _ltrAlignment = richtext::TextAlignment::BaselineLeft;
+    std::shared_ptr<richtext::FontAsset> _ltrFont;  // empty: the handler's English font
+    std::shared_ptr<richtext::FontAsset> _rtlFont;  // empty: the handler's Arabic font
     bool _subscribed = false;
 };
 

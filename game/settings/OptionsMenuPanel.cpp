@@ -5,14 +5,11 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/World.h"
-#include "game/input/InputManager.h"
 #include "game/ui/panels/PanelsManager.h"
 #include "game/ui/widgets/ButtonGroupManager.h"
 #include "game/ui/widgets/CategoryButton.h"
-#include "packages/inputmap/Actions.h"
 
 namespace game {
 namespace {
@@ -72,7 +69,6 @@ bool OptionsMenuPanel::IsPanelShown() const {
 void OptionsMenuPanel::Show() {
     Object().SetActive(true);
     if (engine::SceneObject* screen = _screenObject.Get()) screen->SetActive(true);
-    _shownFrame = engine::Time::FrameCount();
     LoadSettings();
 }
 
@@ -110,12 +106,6 @@ void OptionsMenuPanel::Close() {
         return;
     }
     panels->ShowPanel(engine::Scenes::ActiveScene().name == "MainMenu" ? Panels::MainMenu : Panels::PauseMenu);
-}
-
-void OptionsMenuPanel::OnFrame() {
-    // The press that opened the screen is not also the one that closes it.
-    if (!IsPanelShown() || _shownFrame == engine::Time::FrameCount()) return;
-    if (InputManager::Input().GetButtonDown(inputmap::Actions::Cancel)) Close();
 }
 
 }  // namespace game

@@ -13,8 +13,9 @@
 // A stored line that does not read is taken as the defaults, with one warning per run for that
 // line; the next Hide replaces it with a valid one. No other key is touched.
 //
-// Close() goes back to where the screen was opened from (the main menu in "MainMenu", the pause
-// panel elsewhere), as the back button and the Cancel action do.
+// The screen's back button (BackToMainMenuButton) takes the player back where the screen was
+// opened from, the main menu in "MainMenu" and the pause panel elsewhere, on a click, Escape or
+// Cancel. Close() does the same for callers without the button.
 #include <vector>
 
 #include "engine/core/EngineObject.h"
@@ -55,7 +56,6 @@ public:
 
 protected:
     void OnWake() override;
-    void OnFrame() override;
     void OnDestroyed() override;
 
 private:
@@ -63,7 +63,6 @@ private:
     engine::Ref<engine::SceneObject> _screenObject;
     std::vector<engine::Ref<CategoryButton>> _categoryButtons;
     game::GameSettings _gameSettings;
-    long long _shownFrame = -1;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputDevices.h"
+#include "packages/inputmap/TouchControls.h"
 
 namespace inputmap {
 namespace {
@@ -312,8 +313,11 @@ void InputMapManager::DetectActivity() {
     for (int button = 0; button < engine::MOUSE_BUTTON_COUNT; ++button) mouse = mouse || InputDevices::GetMouseButtonDown(button);
     if (mouse) active.push_back(&_mouse);
 
+    const bool fingerDown = std::any_of(InputDevices::Touches().begin(), InputDevices::Touches().end(),
+                                        [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; });
     for (const auto& custom : _customControllers) {
-        if (custom->HasInput(CUSTOM_ACTIVITY_THRESHOLD)) active.push_back(custom.get());
+        const bool touchScreen = fingerDown && custom->Name() == TouchControls::name;
+        if (touchScreen || custom->HasInput(CUSTOM_ACTIVITY_THRESHOLD)) active.push_back(custom.get());
     }
 
     for (size_t p = 0; p < _joysticks.size(); ++p) {

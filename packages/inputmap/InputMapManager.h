@@ -11,7 +11,9 @@
 // The last active controller is the one that produced real input most recently: a key press;
 // the mouse moving more than MOUSE_ACTIVITY_PIXELS in a frame, a click or the wheel; a pad's
 // button press, or a stick or trigger beyond its dead zone; a custom controller's button held or
-// an axis beyond CUSTOM_ACTIVITY_THRESHOLD. When several are active in one frame the current one
+// an axis beyond CUSTOM_ACTIVITY_THRESHOLD; a finger coming down anywhere on the screen counts
+// for the on-screen touch controller (TouchControls), so a tap on a menu tells a touch player
+// from a pad player as much as a drag on the stick does. When several are active in one frame the current one
 // is kept if it is among them (a held stick and a key press do not flicker the answer),
 // otherwise the first in the order keyboard, mouse, custom controllers, pads. A frame without
 // input changes nothing.

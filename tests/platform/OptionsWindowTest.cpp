@@ -118,8 +118,7 @@ TEST_F(OptionsWindowTest, APadPicksAResolutionAndARenderSwitchThatShowInTheNextF
     const platform::Image menu = Keep("menu");
     EXPECT_EQ(menu.width, 1280) << "the player's resolution (the first entry by default) applies as the screen wakes";
     EXPECT_EQ(menu.height, 720);
-    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    for (int i = 0; i < 3; ++i) Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     ASSERT_EQ(SelectedPath(), "MenuUI/MainMenu/Options");
     Press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(Until([&] { return SelectedPath() == PAGES + "Display/Resolution"; })) << SelectedPath();

@@ -6,6 +6,7 @@
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/InputDevices.h"
 #include "engine/tools/Scenario.h"
 #include "engine/tools/ScenarioRunner.h"
@@ -147,6 +148,10 @@ TEST(ScenarioParse, MalformedFilesNameLineAndColumn) {
         {"{\"start\": {\"platform\": \"Amiga\"}, \"steps\": []}", "unknown platform \"Amiga\""},
         {"{\"start\": {}}", "test.json:1:1: scenario: missing \"steps\""},
         {"[]", "scenario: expected an object, found array"},
+        {"{\"steps\": [{\"expect\": {\"cursor\": {}}}]}", "expected \"visible\", \"locked\" or both"},
+        {"{\"steps\": [{\"expect\": {\"cursor\": {\"shown\": true}}}]}", "unknown key \"shown\""},
+        {"{\"steps\": [{\"expect\": {\"position\": {\"object\": \"P\", \"min\": [0, 0]}}}]}", "min: expected [x, y, z]"},
+        {"{\"steps\": [{\"expect\": {\"position\": {\"object\": \"P\", \"min\": [0, 0, 0]}}}]}", "missing \"max\""},
     };
     for (const Case& c : cases) {
         Scenario s;
@@ -288,6 +293,29 @@ TEST_F(ScenarioTest, FailuresNameTheStepTheExpectationAndWhatWasFound) {
         ScenarioResult r = Play(std::string("{\"steps\": [\n  {\"wait\": {\"frames\": 1}},\n  ") + c.steps + "\n]}");
         EXPECT_EQ(r.exitCode, c.exitCode) << c.steps << "\n  gave: " << r.message;
         for (const char* fragment : c.fragments) EXPECT_NE(r.message.find(fragment), std::string::npos) << c.steps << "\n  gave: " << r.message;
+    }
+}
+
+// Where an object stands and what the cursor does, for the scenarios that walk and change device.
+TEST_F(ScenarioTest, PositionAndCursorChecks) {
+    Cursor::SetVisible(true);
+    Cursor::SetLockMode(CursorLockMode::None);
+    EXPECT_TRUE(Play(R"({"steps": [{"expect": {"position": {"object": "Managers", "min": [-1, null, -1], "max": [1, null, 1]},
+        "cursor": {"visible": true, "locked": false}}}]})").Passed());
+    struct Case {
+        const char* check;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"position": {"object": "Managers", "min": [1, null, null], "max": [null, null, null]}})", "\"Managers\" is at [0, 0, 0], outside [1, null, null]"},
+        {R"({"position": {"object": "Gone", "min": [0, 0, 0], "max": [0, 0, 0]}})", "expected an object at \"Gone\", but there is none"},
+        {R"({"cursor": {"visible": false}})", "expected the cursor hidden, but it is shown and free"},
+        {R"({"cursor": {"visible": true, "locked": true}})", "expected the cursor shown and locked, but it is shown and free"},
+    };
+    for (const Case& c : cases) {
+        ScenarioResult r = Play(std::string(R"({"steps": [{"expect": )") + c.check + "}]}");
+        EXPECT_EQ(r.exitCode, 1) << c.check;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.check << "\n  gave: " << r.message;
     }
 }
 

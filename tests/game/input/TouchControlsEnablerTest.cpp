@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/Cursor.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/Platform.h"
 #include "game/GameFixture.h"
 #include "game/GameOptions.h"
@@ -57,6 +58,31 @@ TEST_F(TouchControlsEnablerTest, TouchPlayShowsTheControlsAndLeavesTheCursorFree
         EXPECT_EQ(engine::Cursor::LockMode(), c.touch ? engine::CursorLockMode::None : engine::CursorLockMode::Locked);
         EXPECT_EQ(engine::Cursor::Visible(), c.touch);
     }
+}
+
+// A pad picked up on a touch screen: the controls make way, so the right stick looks (a live
+// look pad takes the look over from everything else), and the next touch brings them back. A
+// character that came up while they were hidden found no look pad, and is given theirs.
+TEST_F(TouchControlsEnablerTest, APadInHandHidesTheControlsAndTheNextTouchBringsThemBack) {
+    engine::Platform::OverrideCurrent(engine::RuntimePlatform::Android);
+    engine::InputDevices::ConnectJoystick(1, "Xbox Wireless Controller", engine::JoystickKind::XboxOne);
+    Start("Level1");
+    Frame();
+    auto* input = Find("Player")->GetComponent<character::CharacterInput>();
+    EXPECT_FALSE(Find("Hud/Touch")->ActiveSelf()) << "a pad connected at start is the device in hand";
+    EXPECT_FALSE(input->HasTouchLook());
+
+    engine::InputDevices::QueueTouch(0, 900, 300, engine::TouchPhase::Began);
+    Frame();
+    engine::InputDevices::QueueTouch(0, 900, 300, engine::TouchPhase::Ended);
+    Frame();
+    Seconds(0.55);
+    EXPECT_TRUE(Find("Hud/Touch")->ActiveSelf());
+    EXPECT_TRUE(input->HasTouchLook());
+
+    UsePad(1);
+    EXPECT_FALSE(Find("Hud/Touch")->ActiveSelf());
+    EXPECT_FALSE(input->HasTouchLook());
 }
 
 }  // namespace

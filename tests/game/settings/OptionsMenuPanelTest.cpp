@@ -52,11 +52,11 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         const fs::path source = IB_SOURCE_CONTENT_DIR;
-        for (const char* dir : {"templates/ui", "textures/ui"}) {
+        for (const char* dir : {"templates/ui", "textures/ui", "fonts"}) {
             fs::create_directories(content_.Root() / dir);
             fs::copy(source / dir, content_.Root() / dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
-        for (const char* file : {"templates/FpsCounter.json", "sounds/sfx_click.wav", "sounds/sfx_submit.wav", "localization/terms.csv"})
+        for (const char* file : {"templates/FpsCounter.json", "sounds/sfx_click.wav", "sounds/sfx_submit.wav", "sounds/sfx_back.wav", "localization/terms.csv"})
             fs::create_directories((content_.Root() / file).parent_path()), fs::copy_file(source / file, content_.Root() / file, fs::copy_options::overwrite_existing);
         localization::LocalizationManager::Reset();
         ASSERT_TRUE(localization::LocalizationManager::Initialize());

@@ -61,6 +61,13 @@ TEST_F(ControllersTest, LastActiveControllerFollowsRealInput) {
              InputDevices::QueueJoystickButton(5, GamepadButton::Start, true);
          }, "Joystick:Sony DualSense"},
         {"touch axis", [&] { touch.SetAxisValue(TouchControls::Axis::MoveHorizontal, -0.5f); }, "Custom:TouchControls"},
+        {"DualSense again", [&] {
+             touch.SetAxisValue(TouchControls::Axis::MoveHorizontal, 0.0f);
+             InputDevices::QueueJoystickButton(5, GamepadButton::South, true);
+         }, "Joystick:Sony DualSense"},
+        {"finger on the bare screen", [] { InputDevices::QueueTouch(0, 300, 200, engine::TouchPhase::Began); }, "Custom:TouchControls"},
+        {"key while the finger rests", [] { InputDevices::QueueKey(Key::E, true); }, "Keyboard:Keyboard"},
+        {"a resting finger is no new input", [] { InputDevices::QueueTouch(0, 300, 200, engine::TouchPhase::Stationary); }, "Keyboard:Keyboard"},
     };
     for (const Step& step : steps) {
         step.input();
