@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/World.h"
 #include "game/GameOptions.h"
 #include "game/GameTypes.h"
@@ -86,6 +87,12 @@ TEST_P(LevelsContentTest, EveryRobotPatrolsItsOwnRouteUnderTheUpdaterAndOnlyTheP
     EXPECT_TRUE(Find("KillVolume/Pad")->GetComponent<engine::MeshRenderer>()->IsActiveAndEnabled());
     EXPECT_NE(Find("KillVolume/Glow"), nullptr);
     EXPECT_FALSE(log_.Contains("error"));
+
+    // The layers meet again once the level is gone.
+    engine::Scenes::Load("HQ");
+    for (int i = 0; i < 3; ++i) engine::Engine::Frame(backend_);
+    ASSERT_EQ(engine::Scenes::ActiveScene().name, "HQ");
+    EXPECT_TRUE(engine::Physics::World().LayersCollide(8, 9));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsContentTest, ::testing::Values(Level{"Level1", 4}, Level{"Level2", 6}, Level{"Level3", 8}),
