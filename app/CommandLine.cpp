@@ -44,6 +44,13 @@ std::string UsageText() {
            "  --after SECONDS     with --screenshot: game time to wait (default: 0)\n"
            "  --bench-frames N    render N frames without vsync, then print the median and\n"
            "                      99th-percentile frame time\n"
+           "  --record FILE       write the session's input and frame times to FILE as it plays\n"
+           "                      (with or without --headless, also with --scenario)\n"
+           "  --replay FILE       play a recorded session again, frame for frame (headless: as fast as\n"
+           "                      it can; in the window: in real time); exit 1 with where it drifted when\n"
+           "                      it no longer plays the same, 2 when the file is damaged\n"
+           "  --seed N            seed of the game's random numbers (default: a fixed one headless, a new\n"
+           "                      one each run in the window; a recording keeps it)\n"
            "  --help              show this text\n";
 }
 
@@ -94,6 +101,21 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             (a == "--frames" ? out.frames : out.benchFrames) = v;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (a == "--record") {
+            if (!value(out.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(out.replay)) return false;
+        } else if (a == "--seed") {
+            std::string n;
+            if (!value(n)) return false;
+            unsigned long long v = 0;
+            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+            if (n.empty() || ec != std::errc() || p != n.data() + n.size()) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + n + "\"";
+                return false;
+            }
+            out.seed = v;
+            out.seedGiven = true;
         } else if (a == "--after") {
             std::string n;
             if (!value(n)) return false;
@@ -131,6 +153,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     if (out.headless && (!out.screenshot.empty() || out.benchFrames > 0)) {
         error = std::string(out.screenshot.empty() ? "--bench-frames" : "--screenshot") + " needs the window; leave out --headless";
         return false;
+    }
+    if (!out.replay.empty() && !out.help) {
+        // The recording says how its run started; a flag that changed it would only make it drift.
+        const std::pair<bool, const char*> fixed[] = {
+            {!out.scenario.empty(), "--scenario"}, {!out.record.empty(), "--record"}, {!out.scene.empty(), "--scene"},
+            {!out.language.empty(), "--lang"},     {out.touch, "--touch"},            {out.debug, "--debug"},
+            {!out.platform.empty(), "--platform"}, {out.seedGiven, "--seed"},         {!out.dataDir.empty(), "--data-dir"},
+        };
+        for (const auto& [given, flag] : fixed) {
+            if (given) {
+                error = std::string(flag) + " cannot be used with --replay: the recording says how its run started";
+                return false;
+            }
+        }
     }
     if (!out.scenario.empty() && !out.help) {
         if (!out.headless) {

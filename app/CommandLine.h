@@ -1,5 +1,6 @@
 #pragma once
 // The ironbloom command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;  // --size: the window keeps it, whatever the player's settings say
+    // Sessions: write one as it plays, or play one again; the shared random generator's seed.
+    std::string record;
+    std::string replay;
+    uint64_t seed = 0;
+    bool seedGiven = false;
 };
 
 // The interface languages the game ships ("English", "Arabic").

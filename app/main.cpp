@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/RunSession.h"
 #include "app/ScenarioHooks.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Engine.h"
@@ -63,14 +64,19 @@ void PrintBench(std::vector<double>& ms) {
     std::printf("bench: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", ms.size(), median, p99);
 }
 
-int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) {
+int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
     if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // the window reads controller mappings from it
     platform::WindowOptions window;
     window.width = cl.width;
     window.height = cl.height;
+    if (session.Replaying() && !cl.sizeGiven) {
+        window.width = session.ReplayScreen().width;
+        window.height = session.ReplayScreen().height;
+    }
     window.touchEmulation = cl.touch;
+    window.gameClockAudio = session.Recording() || session.Replaying();
     window.vsync = cl.benchFrames < 0;
-    window.followResolution = !cl.sizeGiven;
+    window.followResolution = session.Replaying() ? session.ReplayWindowFollowsResolution() && !cl.sizeGiven : !cl.sizeGiven;
     window.followVsync = cl.benchFrames < 0;  // measured frames are never held back by the display
     platform::SdlBackend backend;
     std::string error;
@@ -80,7 +86,14 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
     }
     // The window names the platform it runs on; the command line still has the last word.
     if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
+    if (session.Replaying()) backend.SetLiveInput(false);
+    const uint64_t seed = app::DefaultSeed(false);
+    if (!session.BeforeStart(&seed, error)) {
+        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+        return Exit(ExitCode::BadInput);
+    }
     if (!StartEngine(options)) return Exit(ExitCode::BadInput);
+    session.Started();
 
     if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
     std::vector<double> frameMs;
@@ -95,7 +108,8 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
             last = now;
         });
     }
-    engine::Engine::Run(backend, frames);
+    engine::Engine::Run(backend, frames, [&session] { return session.KeepGoing(); });
+    const int sessionStatus = session.Finish();
     engine::Engine::SetAfterFrame({});
     engine::Engine::Shutdown();
     PrintBench(frameMs);
@@ -109,20 +123,27 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options) 
             return Exit(ExitCode::Failed);
         }
     }
-    return Exit(ExitCode::Normal);
+    return sessionStatus;
 }
 #endif
 
-int RunScenario(const app::CommandLine& cl, const engine::EngineOptions& options) {
+int RunScenario(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
     engine::ScenarioRunner runner;
     runner.SetActionResolver(app::InputMapActionResolver(options.contentDir));
-    runner.SetStartHook(app::GameStartHook(game::GameOptions{cl.language, cl.debug, cl.touch}));
+    // A recording starts once the scenario's start state is in place, and ends while its last
+    // state is still there to be kept.
+    auto gameStart = app::GameStartHook(game::GameOptions{cl.language, cl.debug, cl.touch});
+    runner.SetStartHook([&](const engine::JsonValue& start, std::string& error) {
+        return gameStart(start, error) && session.BeforeStart(nullptr, error);
+    });
+    int sessionStatus = 0;
+    runner.SetFinishHook([&] { sessionStatus = session.Finish(); });
     engine::ScenarioOptions scenarioOptions;
     scenarioOptions.engine = options;
     scenarioOptions.echoLog = true;
     engine::ScenarioResult result = runner.RunFile(cl.scenario, scenarioOptions);
     std::fprintf(result.Passed() ? stdout : stderr, "%s\n", result.message.c_str());
-    return result.exitCode;
+    return result.Passed() ? sessionStatus : result.exitCode;
 }
 
 }  // namespace
@@ -151,18 +172,32 @@ int main(int argc, char** argv) {
     options.firstScene = cl.scene;
     options.beforeFirstScene = game::BeforeFirstScene;
 
+    app::RunSession session(cl);
+    if (!session.Prepare(options, error)) {
+        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+        return Exit(ExitCode::BadInput);
+    }
+
     if (!cl.headless) {
 #ifdef IRONBLOOM_HAS_WINDOW
-        return RunWindow(cl, options);
+        return RunWindow(cl, options, session);
 #else
         std::fprintf(stderr, "ironbloom: this build has no window backend (built with IRONBLOOM_WINDOW=OFF); run with --headless\n");
         return Exit(ExitCode::BadInput);
 #endif
     }
-    if (!cl.scenario.empty()) return RunScenario(cl, options);
+    if (!cl.scenario.empty()) return RunScenario(cl, options, session);
+    if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // a recording keeps the preference file found there
+    const uint64_t seed = app::DefaultSeed(true);
+    if (!session.BeforeStart(&seed, error)) {
+        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+        return Exit(ExitCode::BadInput);
+    }
     if (!StartEngine(options)) return Exit(ExitCode::BadInput);
+    session.Started();
     engine::HeadlessBackend backend;
-    engine::Engine::Run(backend, cl.frames);
+    engine::Engine::Run(backend, cl.frames, [&session] { return session.KeepGoing(); });
+    const int status = session.Finish();
     engine::Engine::Shutdown();
-    return Exit(ExitCode::Normal);
+    return status;
 }

@@ -1,11 +1,18 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/animation/ClipPlayer.h"
+#include "engine/animation/PoseTarget.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/math/Matrix4.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -87,7 +94,8 @@ struct FieldCodec<AnimatorParameter> {
 template <>
 struct FieldCodec<AnimatorState> {
     static void Read(AnimatorState& out, const JsonValue& v, LoadContext& ctx) {
-        CheckKeys(v, ctx, {"name", "clip", "speed"}, "a state {\"name\", \"clip\", \"speed\"}");
+        CheckKeys(v, ctx, {"name", "clip", "speed", "blend", "parameter", "loop"},
+                  "a state {\"name\", \"clip\", \"speed\", \"blend\", \"parameter\", \"loop\"}");
         out.name = NeedString(v, v, "name", ctx);
         const JsonValue& clip = v.Get("clip");
         if (!clip.IsNull() && !clip.IsString()) ctx.Fail(clip, "expected the name of a clip");
@@ -97,12 +105,49 @@ struct FieldCodec<AnimatorState> {
             if (!s->IsNumber()) ctx.Fail(*s, "expected a number");
             out.speed = static_cast<float>(s->AsNumber());
         }
+        out.loop = true;
+        if (const JsonValue* l = v.Find("loop")) {
+            if (!l->IsBool()) ctx.Fail(*l, "expected true or false");
+            out.loop = l->AsBool();
+        }
+        out.blend.clear();
+        out.blendParameter.clear();
+        if (const JsonValue* b = v.Find("blend")) {
+            if (!out.clip.empty()) ctx.Fail(*b, "a state plays one \"clip\" or a \"blend\", not both");
+            if (!b->IsArray() || b->Size() == 0) ctx.Fail(*b, "expected a list of {\"clip\", \"threshold\"}");
+            out.blendParameter = NeedString(v, v, "parameter", ctx);
+            for (const JsonValue& m : b->Items()) {
+                CheckKeys(m, ctx, {"clip", "threshold"}, "a blended clip {\"clip\", \"threshold\"}");
+                AnimatorMotion motion;
+                motion.clip = NeedString(m, m, "clip", ctx);
+                const JsonValue& t = m.Get("threshold");
+                if (!t.IsNumber()) ctx.Fail(t.IsNull() ? m : t, "expected a number \"threshold\"");
+                motion.threshold = static_cast<float>(t.AsNumber());
+                if (!out.blend.empty() && motion.threshold <= out.blend.back().threshold)
+                    ctx.Fail(t, "thresholds must rise from one blended clip to the next");
+                out.blend.push_back(std::move(motion));
+            }
+        } else if (const JsonValue* p = v.Find("parameter")) {
+            ctx.Fail(*p, "\"parameter\" belongs to a \"blend\"");
+        }
     }
     static JsonValue Write(const AnimatorState& s) {
         JsonValue o = JsonValue::MakeObject();
         o.Set("name", JsonValue::MakeString(s.name));
-        o.Set("clip", JsonValue::MakeString(s.clip));
+        if (s.blend.empty()) o.Set("clip", JsonValue::MakeString(s.clip));
         o.Set("speed", JsonValue::MakeNumber(s.speed));
+        if (!s.loop) o.Set("loop", JsonValue::MakeBool(false));
+        if (!s.blend.empty()) {
+            o.Set("parameter", JsonValue::MakeString(s.blendParameter));
+            JsonValue list = JsonValue::MakeArray();
+            for (const AnimatorMotion& m : s.blend) {
+                JsonValue item = JsonValue::MakeObject();
+                item.Set("clip", JsonValue::MakeString(m.clip));
+                item.Set("threshold", JsonValue::MakeNumber(m.threshold));
+                list.Push(std::move(item));
+            }
+            o.Set("blend", std::move(list));
+        }
         return o;
     }
 };
@@ -110,9 +155,14 @@ struct FieldCodec<AnimatorState> {
 template <>
 struct FieldCodec<AnimatorTransition> {
     static void Read(AnimatorTransition& out, const JsonValue& v, LoadContext& ctx) {
-        CheckKeys(v, ctx, {"from", "to", "condition"}, "a transition {\"from\", \"to\", \"condition\"}");
+        CheckKeys(v, ctx, {"from", "to", "condition", "duration"}, "a transition {\"from\", \"to\", \"condition\", \"duration\"}");
         out.from = NeedString(v, v, "from", ctx);
         out.to = NeedString(v, v, "to", ctx);
+        out.duration = 0.2f;
+        if (const JsonValue* d = v.Find("duration")) {
+            if (!d->IsNumber() || d->AsNumber() < 0.0) ctx.Fail(*d, "expected a number of seconds, 0 or more");
+            out.duration = static_cast<float>(d->AsNumber());
+        }
         out.condition = AnimatorCondition{};
         const JsonValue* c = v.Find("condition");
         if (!c || c->IsNull()) return;
@@ -138,6 +188,7 @@ struct FieldCodec<AnimatorTransition> {
         JsonValue o = JsonValue::MakeObject();
         o.Set("from", JsonValue::MakeString(t.from));
         o.Set("to", JsonValue::MakeString(t.to));
+        o.Set("duration", JsonValue::MakeNumber(t.duration));
         if (t.condition.op != AnimatorConditionOp::None) {
             JsonValue c = JsonValue::MakeObject();
             c.Set("parameter", JsonValue::MakeString(t.condition.parameter));
@@ -199,6 +250,7 @@ bool Animator::AddParameter(std::string name, AnimatorParameterType type, float 
     }
     parameters.push_back(AnimatorParameter{name, type, defaultValue});
     _built = false;
+    _linked = false;
     BuildParameters();
     return true;
 }
@@ -309,7 +361,21 @@ bool Animator::Play(std::string_view stateName) {
     return false;
 }
 
-void Animator::Enter(size_t index) {
+void Animator::Enter(size_t index, float fade) {
+    if (_pose && Pose()) {
+        if (fade > 0.0f && _state >= 0 && static_cast<size_t>(_state) != index) {
+            _from = _state;
+            _fromPhase = _phase;
+            _fade = 0.0f;
+            _fadeDuration = fade;
+        } else {
+            _from = -1;
+        }
+        _state = static_cast<int>(index);
+        _phase = states[index].speed < 0.0f ? 1.0f : 0.0f;
+        _posedAtRest = false;
+        return;
+    }
     _state = static_cast<int>(index);
     const AnimatorState& s = states[index];
     ClipPlayer* p = player.Get();
@@ -317,6 +383,8 @@ void Animator::Enter(size_t index) {
     p->speed = s.speed;
     p->Play(std::string_view(s.clip));
 }
+
+PoseTarget* Animator::Pose() const { return _poseOwner ? _pose : nullptr; }
 
 // Names that do not match anything are content mistakes: say so once, when the animator wakes.
 void Animator::CheckStates() {
@@ -333,6 +401,28 @@ void Animator::CheckStates() {
         if (t.condition.op != AnimatorConditionOp::None && !HasParameter(t.condition.parameter))
             Log::Error("animator transition " + t.from + " -> " + t.to + " tests unknown parameter \"" + t.condition.parameter + "\"", where);
     }
+    if (PoseTarget* pose = Pose()) {
+        _clipIndex.assign(states.size(), {});
+        size_t most = 1;
+        for (size_t i = 0; i < states.size(); ++i) {
+            const AnimatorState& s = states[i];
+            auto resolve = [&](const std::string& clip) {
+                const int index = pose->FindPoseClip(clip);
+                if (index < 0) Log::Error("animator state \"" + s.name + "\": the model has no clip \"" + clip + "\"", where);
+                _clipIndex[i].push_back(index);
+            };
+            if (!s.blend.empty()) {
+                for (const AnimatorMotion& m : s.blend) resolve(m.clip);
+                if (!HasParameter(s.blendParameter))
+                    Log::Error("animator state \"" + s.name + "\" blends by unknown parameter \"" + s.blendParameter + "\"", where);
+            } else if (!s.clip.empty()) {
+                resolve(s.clip);
+            }
+            most = std::max(most, _clipIndex[i].size());
+        }
+        _weights.assign(most, 0.0f);
+        return;
+    }
     ClipPlayer* p = player.Get();
     for (const AnimatorState& s : states) {
         if (s.clip.empty()) continue;
@@ -346,7 +436,17 @@ void Animator::CheckStates() {
 
 void Animator::OnWake() {
     BuildParameters();
+    LinkStates();
     if (!player) player.Reset(Object().GetComponent<ClipPlayer>());
+    if (!player) {
+        for (const auto& c : Object().Components()) {
+            if (auto* pose = dynamic_cast<PoseTarget*>(c.get())) {
+                _pose = pose;
+                _poseOwner.Reset(c.get());
+                break;
+            }
+        }
+    }
     CheckStates();
 }
 
@@ -358,24 +458,54 @@ void Animator::OnFirstFrame() {
     Enter(start);
 }
 
-bool Animator::Holds(const AnimatorTransition& t) {
-    const AnimatorCondition& c = t.condition;
-    if (c.op == AnimatorConditionOp::None) {
+void Animator::LinkStates() {
+    BuildParameters();
+    _linked = true;
+    auto stateIndex = [&](const std::string& name) {
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    auto parameterIndex = [&](const std::string& name) {
+        const uint32_t hash = StringToHash(name);
+        for (size_t i = 0; i < _values.size(); ++i)
+            if (_values[i].hash == hash) return static_cast<int>(i);
+        return -1;
+    };
+    _links.assign(transitions.size(), Link{});
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        Link& l = _links[i];
+        l.from = t.from == "*" ? -1 : stateIndex(t.from);
+        if (l.from == -1 && t.from != "*") l.from = -2;
+        l.to = stateIndex(t.to);
+        l.parameter = t.condition.op == AnimatorConditionOp::None ? -1 : parameterIndex(t.condition.parameter);
+        l.op = t.condition.op;
+        l.value = t.condition.value;
+        l.duration = t.duration;
+    }
+    _blendParameter.assign(states.size(), -1);
+    for (size_t i = 0; i < states.size(); ++i)
+        if (!states[i].blend.empty()) _blendParameter[i] = parameterIndex(states[i].blendParameter);
+}
+
+bool Animator::Holds(const Link& link) {
+    if (link.op == AnimatorConditionOp::None) {
+        if (Pose()) {
+            const AnimatorState& s = states[static_cast<size_t>(_state)];
+            return !s.loop && (s.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f);
+        }
         const ClipPlayer* p = player.Get();
         return !p || !p->IsPlaying();
     }
-    BuildParameters();
-    const uint32_t hash = StringToHash(c.parameter);
-    Value* v = nullptr;
-    for (Value& candidate : _values)
-        if (candidate.hash == hash) v = &candidate;
-    if (!v) return false;  // reported when the animator woke
-    switch (c.op) {
+    if (link.parameter < 0) return false;  // reported when the animator woke
+    Value* v = &_values[static_cast<size_t>(link.parameter)];
+    switch (link.op) {
         case AnimatorConditionOp::True: return v->value != 0.0f;
         case AnimatorConditionOp::False: return v->value == 0.0f;
-        case AnimatorConditionOp::Greater: return v->value > c.value;
-        case AnimatorConditionOp::Less: return v->value < c.value;
-        case AnimatorConditionOp::Equals: return std::fabs(v->value - c.value) <= 1e-6f;
+        case AnimatorConditionOp::Greater: return v->value > link.value;
+        case AnimatorConditionOp::Less: return v->value < link.value;
+        case AnimatorConditionOp::Equals: return std::fabs(v->value - link.value) <= 1e-6f;
         case AnimatorConditionOp::Trigger:
             if (v->value == 0.0f) return false;
             v->value = 0.0f;  // used up by this transition
@@ -385,23 +515,130 @@ bool Animator::Holds(const AnimatorTransition& t) {
     return false;
 }
 
+void Animator::MotionWeights(size_t state) {
+    const AnimatorState& s = states[state];
+    const size_t n = _clipIndex[state].size();
+    for (size_t i = 0; i < n; ++i) _weights[i] = 0.0f;
+    if (n == 0) return;
+    if (s.blend.empty() || n == 1) {
+        _weights[0] = 1.0f;
+        return;
+    }
+    const int parameter = state < _blendParameter.size() ? _blendParameter[state] : -1;
+    const float value = parameter >= 0 ? _values[static_cast<size_t>(parameter)].value : 0.0f;
+    if (value <= s.blend.front().threshold) {
+        _weights[0] = 1.0f;
+        return;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float lo = s.blend[i].threshold, hi = s.blend[i + 1].threshold;
+        if (value < hi) {
+            const float t = (value - lo) / (hi - lo);
+            _weights[i] = 1.0f - t;
+            _weights[i + 1] = t;
+            return;
+        }
+    }
+    _weights[n - 1] = 1.0f;
+}
+
+float Animator::StateLength(size_t state) {
+    MotionWeights(state);
+    float length = 0.0f;
+    for (size_t i = 0; i < _clipIndex[state].size(); ++i) length += _weights[i] * _pose->PoseClipLength(_clipIndex[state][i]);
+    return length;
+}
+
+void Animator::Advance(size_t state, float& phase, float dt) {
+    const AnimatorState& s = states[state];
+    const float length = StateLength(state);
+    if (length <= 0.0f) {
+        phase = s.speed < 0.0f ? 0.0f : 1.0f;
+        return;
+    }
+    phase += dt * s.speed / length;
+    if (s.loop) phase -= std::floor(phase);
+    else phase = std::clamp(phase, 0.0f, 1.0f);
+}
+
+void Animator::AddState(size_t state, float phase, float weight) {
+    MotionWeights(state);
+    for (size_t i = 0; i < _clipIndex[state].size(); ++i) {
+        const int clip = _clipIndex[state][i];
+        if (_weights[i] <= 0.0f || clip < 0) continue;
+        _pose->AddPoseClip(clip, phase * _pose->PoseClipLength(clip), weight * _weights[i]);
+    }
+}
+
+// How often a pose is worked out, by where the animated object is seen from: every frame near the
+// main camera, every second frame beyond 15 m, every fourth beyond 30 m, every eighth off screen
+// (where only a shadow might show it). A crowd of robots then costs what the few in front of the
+// player cost; the far ones, a few pixels tall, move at 15 to 30 poses a second, which no one sees. Staggered by object, so the work spreads
+// evenly over the frames.
+int Animator::PoseInterval() const {
+    struct MainView {
+        long long frame = -1;
+        bool found = false;
+        Matrix4 viewProj;
+        Vector3 eye;
+    };
+    static MainView view;
+    if (view.frame != Time::FrameCount()) {
+        view.frame = Time::FrameCount();
+        const Camera* camera = Camera::Main();
+        view.found = camera != nullptr;
+        if (camera) {
+            view.viewProj = camera->ViewProjectionMatrix(Screen::Aspect());
+            view.eye = camera->GetTransform().Position();
+        }
+    }
+    if (!view.found) return 1;
+    const Vector3 p = GetTransform().Position();
+    const Vector4 clip = view.viewProj * Vector4(p, 1.0f);
+    const bool onScreen = clip.w > 0.0f && std::fabs(clip.x) <= clip.w * 1.3f && std::fabs(clip.y) <= clip.w * 1.3f;
+    const float d2 = (p - view.eye).SqrMagnitude();
+    if (!onScreen) return 8;
+    if (d2 > 30.0f * 30.0f) return 4;
+    return d2 > 15.0f * 15.0f ? 2 : 1;
+}
+
+void Animator::UpdatePose() {
+    if (_state < 0) return;
+    _owedTime += Time::DeltaTime();
+    // A state that has come to rest on its last pose and is not fading: the pose stands.
+    const AnimatorState& now = states[static_cast<size_t>(_state)];
+    if (_from < 0 && !now.loop && _posedAtRest && (now.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f)) return;
+    const int interval = PoseInterval();
+    if (interval > 1 && (Time::FrameCount() + static_cast<long long>(InstanceId())) % interval != 0) return;
+    const float dt = _owedTime;
+    _owedTime = 0.0f;
+    Advance(static_cast<size_t>(_state), _phase, dt);
+    float weight = 1.0f;
+    if (_from >= 0) {
+        Advance(static_cast<size_t>(_from), _fromPhase, dt);
+        _fade += dt;
+        if (_fade >= _fadeDuration) _from = -1;
+        else weight = _fade / _fadeDuration;
+    }
+    _pose->BeginPose();
+    AddState(static_cast<size_t>(_state), _phase, weight);
+    if (_from >= 0) AddState(static_cast<size_t>(_from), _fromPhase, 1.0f - weight);
+    _pose->EndPose();
+    _posedAtRest = _from < 0 && !now.loop && (now.speed < 0.0f ? _phase <= 0.0f : _phase >= 1.0f);
+}
+
 void Animator::OnFrame() {
     if (states.empty()) return;
     if (_state < 0) OnFirstFrame();
-    const std::string& current = GetCurrentStateName();
-    for (const AnimatorTransition& t : transitions) {
-        const bool fromAny = t.from == "*";
-        if (!fromAny && t.from != current) continue;
-        if (fromAny && t.to == current) continue;  // an any-state transition does not restart its own target
-        if (!Holds(t)) continue;
-        for (size_t i = 0; i < states.size(); ++i) {
-            if (states[i].name == t.to) {
-                Enter(i);
-                break;
-            }
-        }
-        return;
+    if (!_linked || !_built) LinkStates();
+    for (const Link& l : _links) {
+        if (l.from == -2 || (l.from >= 0 && l.from != _state)) continue;
+        if (l.from == -1 && l.to == _state) continue;  // an any-state transition does not restart its own target
+        if (!Holds(l)) continue;
+        if (l.to >= 0) Enter(static_cast<size_t>(l.to), l.duration);
+        break;
     }
+    if (Pose()) UpdatePose();
 }
 
 }  // namespace engine

@@ -20,6 +20,20 @@
 // A state's clip is a clip name on the ClipPlayer (`player`, by default the one on this
 // object), played at the state's speed. Transitions are checked once a frame, in order; the
 // first that holds is taken. With no states the animator only keeps parameters.
+//
+// On an object with a model (a PoseTarget: engine/render/Model.h) the animator poses the
+// model's nodes itself, and blends:
+//   {"name": "Move", "parameter": "Speed", "blend": [{"clip": "Walk", "threshold": 0}, {"clip": "Run", "threshold": 1}]},
+//   {"name": "Shoot", "clip": "Shoot", "loop": false}
+//   transitions: {"from": "*", "to": "Shoot", "duration": 0.1, "condition": {...}}
+// A blend state mixes the two clips whose thresholds (ascending) hold the parameter's value
+// between them, by how near it is to each, and keeps them in step: both run through the same
+// fraction of their length, so a walk and a run blended mid-way put their feet down together.
+// States loop unless "loop" is false; a state that does not loop holds its last pose and counts
+// as finished there. A transition cross-fades from the old state to the new over "duration"
+// seconds (default 0.2; 0 cuts), the old one playing on while it fades out. Far from the main
+// camera or off screen, poses are worked out less often (PoseInterval in Animator.cpp); state
+// changes are not: they happen on the frame their condition holds.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +47,8 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class ClipPlayer;
+class Component;
+class PoseTarget;
 
 enum class AnimatorParameterType { Bool, Float, Int, Trigger };
 
@@ -42,10 +58,19 @@ struct AnimatorParameter {
     float defaultValue = 0.0f;  // bools and triggers: 0 or 1
 };
 
+struct AnimatorMotion {
+    std::string clip;
+    float threshold = 0.0f;
+};
+
 struct AnimatorState {
     std::string name;
     std::string clip;
     float speed = 1.0f;
+    // Pose-driven animators only.
+    std::vector<AnimatorMotion> blend;
+    std::string blendParameter;
+    bool loop = true;
 };
 
 enum class AnimatorConditionOp { None, True, False, Greater, Less, Equals, Trigger };
@@ -60,6 +85,7 @@ struct AnimatorTransition {
     std::string from;  // "*" for any state
     std::string to;
     AnimatorCondition condition;
+    float duration = 0.2f;  // cross-fade seconds, pose-driven animators only
 };
 
 class Animator : public Behaviour {
@@ -103,6 +129,11 @@ public:
     // Enters a state now, whatever the transitions say. False (with a warning) if unknown.
     bool Play(std::string_view stateName);
 
+    // How far through its clips the current state is, 0..1 (pose-driven animators).
+    float StatePhase() const { return _phase; }
+    // True while a transition cross-fades.
+    bool IsFading() const { return _from >= 0; }
+
     // For designer-bound calls ("SetTrigger", "Play" with a name).
     void SetTriggerFromContent(const std::string& name) { SetTrigger(std::string_view(name)); }
     void PlayFromContent(const std::string& stateName) { Play(std::string_view(stateName)); }
@@ -123,14 +154,47 @@ private:
     void BuildParameters() const;
     Value* Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const;
     void WarnOnce(uint32_t hash, const std::string& message) const;
-    bool Holds(const AnimatorTransition& t);
-    void Enter(size_t state);
+    // Transitions and blends by index, made once: a frame compares no names and hashes nothing.
+    // Compact, so a crowd of animators checks its transitions in a few cache lines each.
+    struct Link {
+        int from = -2;       // state index; -1 any state; -2 a state that does not exist
+        int to = -1;         // -1: a state that does not exist
+        int parameter = -1;  // index in _values
+        AnimatorConditionOp op = AnimatorConditionOp::None;
+        float value = 0.0f;
+        float duration = 0.0f;
+    };
+    void LinkStates();
+    bool Holds(const Link& link);
+    void Enter(size_t state, float fade = 0.0f);
     void CheckStates();
+    PoseTarget* Pose() const;
+    // Weights of a state's clips at the parameters' current values (into _weights).
+    void MotionWeights(size_t state);
+    float StateLength(size_t state);
+    void Advance(size_t state, float& phase, float dt);
+    void AddState(size_t state, float phase, float weight);
+    void UpdatePose();
+    int PoseInterval() const;
 
     mutable std::vector<Value> _values;
     mutable std::vector<uint32_t> _warned;
     mutable bool _built = false;
     int _state = -1;
+    std::vector<Link> _links;
+    std::vector<int> _blendParameter;  // per state, index in _values
+    mutable bool _linked = false;
+
+    PoseTarget* _pose = nullptr;
+    Ref<Component> _poseOwner;  // the component _pose is, so a destroyed one is not used
+    std::vector<std::vector<int>> _clipIndex;  // per state: its clip, or its blend's clips
+    std::vector<float> _weights;
+    float _phase = 0.0f;
+    int _from = -1;  // the state fading out
+    float _fromPhase = 0.0f;
+    float _fade = 0.0f, _fadeDuration = 0.0f;
+    float _owedTime = 0.0f;     // time since the pose was last worked out
+    bool _posedAtRest = false;  // the pose of a finished one-shot is written and stands
 };
 
 }  // namespace engine

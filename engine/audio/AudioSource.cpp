@@ -177,6 +177,7 @@ void AudioSystem::OnLateFrame() {
     if (frames == 0) return;
     _lastMix.resize(frames * 2);
     Render(_lastMix.data(), frames);
+    ++_frameMixes;
 }
 
 void AudioSystem::OnWorldReset() {

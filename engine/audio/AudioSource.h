@@ -1,6 +1,7 @@
 #pragma once
 // Sound in the scene: sources that play clips through the one mixer, the listener, and the system
 // that mixes them once per frame into PCM for the sound card.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,8 +94,10 @@ public:
     // Mixes every playing source into interleaved stereo float frames, advancing them. The window
     // backend calls it with what the sound card needs; headless, the system mixes one frame's worth.
     void Render(float* out, size_t frames);
-    // The last frame's mix (headless and tests).
+    // The last frame's mix (headless and tests), and how many frames of its own it has mixed, so
+    // a backend that plays them can tell a new one from the last.
     const std::vector<float>& LastMix() const { return _lastMix; }
+    uint64_t FrameMixes() const { return _frameMixes; }
     // Headless runs mix each frame's worth of sound themselves; a backend with a device turns this off.
     void SetMixEveryFrame(bool on) { _mixEveryFrame = on; }
 
@@ -109,6 +112,7 @@ private:
     std::shared_ptr<AudioMixerAsset> _mixer;
     bool _mixEveryFrame = true;
     double _owedFrames = 0.0;
+    uint64_t _frameMixes = 0;
 };
 
 void RegisterAudioTypes();

@@ -21,7 +21,14 @@ bool ReadFileText(const std::filesystem::path& file, std::string& out, std::stri
     std::string text;
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+        text.append(buffer, n);
+        if (text.size() > CONTENT_FILE_MAX_BYTES) {
+            error = "file is larger than " + std::to_string(CONTENT_FILE_MAX_BYTES / (1024 * 1024)) +
+                    " MB, the most a content file may be";
+            return false;
+        }
+    }
     if (std::ferror(f.get())) {
         error = std::string("cannot read file (") + std::strerror(errno) + ")";
         return false;

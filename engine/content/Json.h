@@ -160,7 +160,8 @@ struct JsonError {
 
 // On failure returns false, fills err and leaves out untouched.
 bool ParseJson(std::string_view text, JsonValue& out, JsonError& err);
-// Reads the whole file and parses it; an unreadable file fails too. err.file names the file.
+// Reads the whole file (ReadFileText: an unreadable or oversized file fails too) and parses it.
+// err.file names the file.
 bool ParseJsonFile(const std::filesystem::path& file, JsonValue& out, JsonError& err);
 
 // The same, for loaders: on failure `error` reads "name:line:column: message", with `name` the

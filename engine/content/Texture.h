@@ -12,6 +12,21 @@
 
 namespace engine {
 
+// How a texture is read between and beyond its texels. Content images default to linear and
+// clamped (UI images, backdrops, targets); models give each texture their file's own sampler
+// (tiled surfaces repeat, palette atlases magnify to hard-edged swatches).
+enum class TextureFilter { Linear, Nearest };
+enum class TextureWrap { Clamp, Repeat, Mirror };
+
+struct TextureSampler {
+    TextureFilter magnify = TextureFilter::Linear;
+    TextureFilter minify = TextureFilter::Linear;
+    bool mipmaps = true;
+    TextureWrap wrapU = TextureWrap::Clamp;
+    TextureWrap wrapV = TextureWrap::Clamp;
+    bool operator==(const TextureSampler&) const = default;
+};
+
 class Texture : public Asset {
 public:
     static std::shared_ptr<Texture> LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error);
@@ -23,9 +38,16 @@ public:
     // Bumped when the pixels change, so a renderer knows to upload again.
     uint64_t Version() const { return _version; }
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    const TextureSampler& Sampler() const { return _sampler; }
+    void SetSampler(const TextureSampler& sampler) {
+        if (sampler == _sampler) return;
+        _sampler = sampler;
+        ++_version;
+    }
     size_t MemoryBytes() const override { return _pixels.size(); }
 
 private:
+    TextureSampler _sampler;
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _pixels;

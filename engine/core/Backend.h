@@ -1,6 +1,7 @@
 #pragma once
 // What the engine needs from the machine it runs on: a clock, input, and somewhere to present.
-// The headless backend steps a simulated clock at a fixed frame time and takes scripted input; the
+// The headless backend steps a simulated clock at a fixed frame time, takes scripted input and
+// lets each background load finish reading before the next frame (see HeadlessBackend.cpp); the
 // window backend (platform/) talks to real devices.
 namespace engine {
 

@@ -1,6 +1,11 @@
 #include "engine/core/DataDir.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -42,6 +47,25 @@ const std::filesystem::path& DataDir() {
     if (!s.override.empty()) return s.override;
     s.resolved = DefaultDataDir();
     return s.resolved;
+}
+
+bool CanWriteDataDir(const std::filesystem::path& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::path existing = dir.empty() ? std::filesystem::path(".") : dir;
+    while (!std::filesystem::exists(existing, ec)) {
+        if (!existing.has_relative_path()) break;
+        existing = existing.has_parent_path() && existing.parent_path() != existing ? existing.parent_path() : std::filesystem::path(".");
+    }
+    if (!std::filesystem::is_directory(existing, ec)) {
+        why = existing.string() + " is not a folder";
+        return false;
+    }
+    // A save creates files and renames them in the folder: it needs to write and to enter it.
+    if (::access(existing.c_str(), W_OK | X_OK) != 0) {
+        why = existing.string() + (errno == EROFS ? " is read-only" : " cannot be written (" + std::string(std::strerror(errno)) + ")");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Where the game keeps what it writes for the player (preferences, progress). Nothing here
 // touches the disk: whoever writes a file creates the directory when it first needs it.
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -16,5 +17,10 @@ void SetDataDir(std::filesystem::path dir);
 // The override when one is set, else DefaultDataDir(). Main thread only: the reference stays
 // valid until the next call to DataDir() or SetDataDir().
 const std::filesystem::path& DataDir();
+
+// Whether the game could save in `dir`: it is a folder that takes new files, or the nearest folder
+// above it that exists is one (the save creates the rest). Writes nothing. On false, `why` says
+// what stands in the way ("... is read-only", "... is not a folder").
+bool CanWriteDataDir(const std::filesystem::path& dir, std::string& why);
 
 }  // namespace engine

@@ -30,7 +30,8 @@ DirectoryLock::Result DirectoryLock::Acquire(const std::filesystem::path& dir, s
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOENT) return Result::NoDirectory;
+        // ENOTDIR: a file stands where a folder on the way should be; the folder is not there either.
+        if (err == ENOENT || err == ENOTDIR) return Result::NoDirectory;
         why = std::system_category().message(err);
         return Result::Unreadable;
     }

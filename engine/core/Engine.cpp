@@ -1,5 +1,9 @@
 #include "engine/core/Engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/content/Asset.h"
 #include "engine/content/ContentChecks.h"
 #include "engine/content/ContentError.h"
@@ -28,8 +32,19 @@ bool Engine::ValidateContent(std::string& error) {
     return ContentChecks::RunAll(error);
 }
 
+namespace {
+// Decoded textures, sounds and meshes are big blocks that live exactly as long as a scene. Above
+// this size each gets a mapping of its own, which goes back to the system the moment it is freed.
+// glibc's default raises the limit to the size of the first big block freed, after which they land
+// in the heap and a scene change leaves them resident: a 30-load soak ended 70 % above its start.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
+}  // namespace
+
 bool Engine::Start(const EngineOptions& options, std::string& error) {
     _quit = false;
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
+#endif
     std::error_code ec;
     if (!std::filesystem::is_directory(options.contentDir, ec)) {
         error = "content directory \"" + options.contentDir.string() + "\" not found";
@@ -59,9 +74,11 @@ bool Engine::Start(const EngineOptions& options, std::string& error) {
 
 void Engine::Frame(Backend& backend) {
     double seconds = backend.NextFrameSeconds();
+    if (_tap) seconds = _tap->BeginFrame(seconds);
     backend.PollInput();
     World::Get().Tick(seconds);
     backend.Present();
+    if (_tap) _tap->EndFrame();
     if (_afterFrame) _afterFrame();
 }
 

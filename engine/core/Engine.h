@@ -17,6 +17,17 @@ struct EngineOptions {
     std::function<void()> beforeFirstScene;
 };
 
+// A tool that follows a run frame by frame (recording a session, replaying one). It sees every
+// frame that Engine::Frame runs, whichever loop drives it (the window, headless, a scenario).
+class FrameTap {
+public:
+    virtual ~FrameTap() = default;
+    // Before input is polled, with the backend's time step; the frame runs the step returned.
+    virtual double BeginFrame(double backendSeconds) = 0;
+    // After the frame has been presented.
+    virtual void EndFrame() = 0;
+};
+
 class Engine {
 public:
     // Sets up content and preferences, checks the content and loads the first scene. Returns false
@@ -35,6 +46,8 @@ public:
     static bool QuitRequested() { return _quit; }
     // Per-frame hooks for tools (scenario runner, screenshots) after each frame.
     static void SetAfterFrame(std::function<void()> hook) { _afterFrame = std::move(hook); }
+    // One tap at a time (null removes it); whoever sets it takes it away, Reset leaves it.
+    static void SetFrameTap(FrameTap* tap) { _tap = tap; }
     // Shuts down: every object goes, content caches are emptied.
     static void Shutdown();
     // Forgets a quit request and the after-frame hook, for another run in the same process.
@@ -46,6 +59,7 @@ public:
 private:
     static inline bool _quit = false;
     static inline std::function<void()> _afterFrame;
+    static inline FrameTap* _tap = nullptr;
 };
 
 }  // namespace engine

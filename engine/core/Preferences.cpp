@@ -336,6 +336,9 @@ std::string CannotSave(const std::filesystem::path& dir, const std::string& why)
     return "Progress and settings cannot be saved in " + dir.string() + ": " + why + "; the game plays on without saving";
 }
 
+// The same problem whether the start found it or a save met it: said once.
+std::string CannotCreateKey(const std::filesystem::path& dir) { return "cannot create " + dir.string(); }
+
 // Whether this process may write into `dir`, now. Read-only and unreadable folders say so once.
 bool Writable(Store& store, const std::filesystem::path& dir) {
     if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
@@ -365,7 +368,13 @@ bool ClaimDataDir(Store& store, const std::filesystem::path& dir) {
         std::string why;
         switch (store.lock.Acquire(dir, why)) {
             case DirectoryLock::Result::Held: RemoveLeftoverTemporaries(dir); break;
-            case DirectoryLock::Result::NoDirectory: return true;
+            case DirectoryLock::Result::NoDirectory:
+                // Not there yet: the first save makes it, unless what is above it cannot take a folder.
+                if (!CanWriteDataDir(dir, why)) {
+                    Tell(store, LogLevel::Warning, CannotCreateKey(dir), CannotSave(dir, why));
+                    return false;
+                }
+                return true;
             case DirectoryLock::Result::HeldElsewhere:
                 store.lockedOut = true;
                 Tell(store, LogLevel::Warning, "locked " + dir.string(), CannotSave(dir, "another Ironbloom is using that folder"));
@@ -462,7 +471,7 @@ bool SaveStore(Store& store) {
     if (!dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        if (ec) return fail("mkdir " + ec.message(), "cannot create directory " + dir.string() + " (" + ec.message() + ")");
+        if (ec) return fail(CannotCreateKey(dir), "cannot create directory " + dir.string() + " (" + ec.message() + ")");
     }
     if (!ClaimDataDir(store, dir.empty() ? std::filesystem::path(".") : dir)) return false;
 
@@ -537,6 +546,8 @@ bool Preferences::Save() { return SaveStore(LoadedStore()); }
 void Preferences::Load() { LoadInto(TheStore()); }
 
 void Preferences::Reset() { TheStore() = Store{}; }
+
+std::string Preferences::Text() { return Serialize(LoadedStore().entries); }
 
 std::filesystem::path Preferences::FilePath() { return DataDir() / "prefs.txt"; }
 

@@ -49,6 +49,10 @@ public:
     // lock; the next access reads (and locks) again. For tests and for switching the data directory.
     static void Reset();
 
+    // Every value in memory in the file's own form (what Save would write now), for tools that
+    // compare or carry a player's preferences.
+    static std::string Text();
+
     // DataDir()/prefs.txt. Save writes a temporary file of its own beside it first and renames it over.
     static std::filesystem::path FilePath();
 };

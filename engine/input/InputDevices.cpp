@@ -44,50 +44,7 @@ struct JoystickDevice {
     bool rumbleChanged = false;
 };
 
-struct KeyEvent {
-    Key key;
-    bool down;
-};
-struct MouseMoveEvent {
-    InputVector2 position;
-};
-struct MouseMotionEvent {
-    InputVector2 delta;
-};
-struct MouseButtonEvent {
-    int button;
-    bool down;
-};
-struct WheelEvent {
-    float delta;
-};
-struct TouchEvent {
-    int id;
-    InputVector2 position;
-    TouchPhase phase;
-};
-struct ConnectEvent {
-    int id;
-    std::string name;
-    JoystickKind kind;
-    bool canRumble;
-};
-struct DisconnectEvent {
-    int id;
-};
-struct JoystickButtonEvent {
-    int id;
-    GamepadButton button;
-    bool down;
-};
-struct JoystickAxisEvent {
-    int id;
-    GamepadAxis axis;
-    float value;
-};
-
-using Event = std::variant<KeyEvent, MouseMoveEvent, MouseMotionEvent, MouseButtonEvent, WheelEvent, TouchEvent,
-                           ConnectEvent, DisconnectEvent, JoystickButtonEvent, JoystickAxisEvent>;
+using Event = InputEvent;
 
 struct DeviceState {
     std::array<ButtonState, KEY_COUNT> keys{};
@@ -104,6 +61,11 @@ struct DeviceState {
 DeviceState& State() {
     static DeviceState state;
     return state;
+}
+
+InputDevices::FrameObserver& Observer() {
+    static InputDevices::FrameObserver observer;
+    return observer;
 }
 
 JoystickDevice* FindJoystick(int id) {
@@ -207,6 +169,7 @@ void InputDevices::BeginFrame() {
     // Events queued while applying (none today) wait for the next frame.
     std::vector<Event> events;
     events.swap(s.queue);
+    if (Observer()) Observer()(events);
     for (const Event& event : events) Apply(s, event);
 }
 
@@ -366,5 +329,25 @@ void InputDevices::QueueJoystickButton(int id, GamepadButton button, bool down) 
 void InputDevices::SetJoystickAxis(int id, GamepadAxis axis, float value) {
     if (static_cast<size_t>(axis) < GAMEPAD_AXIS_COUNT) State().queue.emplace_back(JoystickAxisEvent{id, axis, value});
 }
+
+void InputDevices::Queue(InputEvent event) {
+    std::visit(
+        [](auto&& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, KeyEvent>) QueueKey(e.key, e.down);
+            else if constexpr (std::is_same_v<E, MouseMoveEvent>) QueueMouseMove(e.position.x, e.position.y);
+            else if constexpr (std::is_same_v<E, MouseMotionEvent>) QueueMouseMotion(e.delta.x, e.delta.y);
+            else if constexpr (std::is_same_v<E, MouseButtonEvent>) QueueMouseButton(e.button, e.down);
+            else if constexpr (std::is_same_v<E, WheelEvent>) QueueWheel(e.delta);
+            else if constexpr (std::is_same_v<E, TouchEvent>) QueueTouch(e.id, e.position.x, e.position.y, e.phase);
+            else if constexpr (std::is_same_v<E, ConnectEvent>) ConnectJoystick(e.id, std::move(e.name), e.kind, e.canRumble);
+            else if constexpr (std::is_same_v<E, DisconnectEvent>) DisconnectJoystick(e.id);
+            else if constexpr (std::is_same_v<E, JoystickButtonEvent>) QueueJoystickButton(e.id, e.button, e.down);
+            else if constexpr (std::is_same_v<E, JoystickAxisEvent>) SetJoystickAxis(e.id, e.axis, e.value);
+        },
+        std::move(event));
+}
+
+void InputDevices::SetFrameObserver(FrameObserver observer) { Observer() = std::move(observer); }
 
 }  // namespace engine

@@ -13,16 +13,17 @@
 // Conventions: positions are in pixels with the origin at the bottom-left of the screen, y up
 // (backends with a top-left origin flip y). Mouse buttons are 0 left, 1 right, 2 middle. Wheel
 // deltas are in notches, positive when scrolled up/away from the user. Stick y is positive up.
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/input/Gamepad.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputVector.h"
 #include "engine/input/Key.h"
 
 namespace engine {
-
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int id = 0;
@@ -116,6 +117,16 @@ public:
     static void QueueJoystickButton(int id, GamepadButton button, bool down);
     // Stick and trigger positions are state rather than events: the last value set wins.
     static void SetJoystickAxis(int id, GamepadAxis axis, float value);
+    // Any of the above as one event (a replay feeds its recording back through this). Events the
+    // named functions would drop (a key or button out of range) are dropped here too.
+    static void Queue(InputEvent event);
+
+    // --- Recording --------------------------------------------------------------------------
+    // Sees each frame's events as BeginFrame is about to apply them, in order, every frame (an
+    // empty span for a frame without input). One observer at a time; an empty one removes it.
+    // Resets leave it alone: whoever set it takes it away.
+    using FrameObserver = std::function<void(std::span<const InputEvent> events)>;
+    static void SetFrameObserver(FrameObserver observer);
 };
 
 }  // namespace engine

@@ -98,16 +98,42 @@ std::shared_ptr<Material> FromDocument(const JsonValue& doc, const std::string& 
                     m->SetTexture(name, nullptr);
                     continue;
                 }
-                if (!t.IsString()) {
-                    error = At(file, t) + "texture \"" + name + "\": expected a content path";
+                const JsonValue* path = &t;
+                TextureSampler sampler;
+                bool ownSampler = false;
+                if (t.IsObject()) {
+                    // {"path", "filter": "Linear" | "Nearest", "wrap": "Clamp" | "Repeat" | "Mirror", "mipmaps"}
+                    ownSampler = true;
+                    path = &t.Get("path");
+                    for (const auto& [key, v] : t.Members()) {
+                        if (key == "path") continue;
+                        const bool ok = key == "filter"    ? v.IsString() && (v.AsString() == "Linear" || v.AsString() == "Nearest")
+                                        : key == "wrap"    ? v.IsString() && (v.AsString() == "Clamp" || v.AsString() == "Repeat" || v.AsString() == "Mirror")
+                                        : key == "mipmaps" ? v.IsBool()
+                                                           : false;
+                        if (!ok) {
+                            error = At(file, v) + "texture \"" + name + "\": " +
+                                    (key == "filter" || key == "wrap" || key == "mipmaps"
+                                         ? "\"" + key + "\" expects " + (key == "filter" ? "Linear or Nearest" : key == "wrap" ? "Clamp, Repeat or Mirror" : "true or false")
+                                         : "unknown property \"" + key + "\" (expected path, filter, wrap, mipmaps)");
+                            return nullptr;
+                        }
+                        if (key == "filter") sampler.magnify = sampler.minify = v.AsString() == "Nearest" ? TextureFilter::Nearest : TextureFilter::Linear;
+                        if (key == "wrap") sampler.wrapU = sampler.wrapV = v.AsString() == "Repeat" ? TextureWrap::Repeat : v.AsString() == "Mirror" ? TextureWrap::Mirror : TextureWrap::Clamp;
+                        if (key == "mipmaps") sampler.mipmaps = v.AsBool();
+                    }
+                }
+                if (!path->IsString()) {
+                    error = At(file, *path) + "texture \"" + name + "\": expected a content path";
                     return nullptr;
                 }
                 std::string loadError;
-                auto texture = Assets::Load<Texture>(t.AsString(), loadError);
+                auto texture = Assets::Load<Texture>(path->AsString(), loadError);
                 if (!texture) {
-                    error = At(file, t) + "texture \"" + name + "\": " + loadError;
+                    error = At(file, *path) + "texture \"" + name + "\": " + loadError;
                     return nullptr;
                 }
+                if (ownSampler) texture->SetSampler(sampler);
                 m->SetTexture(name, std::move(texture));
             }
         } else if (key == "keywords") {

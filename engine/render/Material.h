@@ -5,7 +5,8 @@
 //   {"shader": "standard",
 //    "colors": {"_Color": "#RRGGBB", "_EmissionColor": [1, 0.5, 0, 1]},
 //    "floats": {"_Metallic": 0.2},
-//    "textures": {"_MainTex": "textures/x.png"},
+//    "textures": {"_MainTex": "textures/x.png",
+//                 "_DetailTex": {"path": "textures/y.png", "filter": "Nearest", "wrap": "Repeat", "mipmaps": true}},
 //    "keywords": ["_EMISSION"]}
 // One loaded material is shared by every renderer that names it; a change shows on all of
 // them. MeshRenderer::Material() gives a renderer its own copy instead. Version() goes up on

@@ -277,12 +277,68 @@ bool Mesh::SetData(std::vector<Vector3> positions, std::vector<Vector3> normals,
     _normals = std::move(normals);
     _uvs = std::move(uvs);
     _indices = std::move(indices);
+    // What belonged to the old vertices and indices no longer fits the new ones.
+    _tangents.clear();
+    _joints.clear();
+    _weights.clear();
+    _submeshes.clear();
+    ++_version;
+    return true;
+}
+
+bool Mesh::SetTangents(std::vector<Vector4> tangents, std::string& error) {
+    if (!tangents.empty() && tangents.size() != _positions.size()) {
+        error = std::to_string(tangents.size()) + " tangents for " + std::to_string(_positions.size()) + " vertices";
+        return false;
+    }
+    _tangents = std::move(tangents);
+    ++_version;
+    return true;
+}
+
+bool Mesh::SetSkin(std::vector<JointIndices> joints, std::vector<Vector4> weights, size_t jointCount, std::string& error) {
+    if (joints.size() != weights.size() || (!joints.empty() && joints.size() != _positions.size())) {
+        error = std::to_string(joints.size()) + " joint sets and " + std::to_string(weights.size()) + " weight sets for " +
+                std::to_string(_positions.size()) + " vertices";
+        return false;
+    }
+    for (size_t v = 0; v < joints.size(); ++v) {
+        const float w[4] = {weights[v].x, weights[v].y, weights[v].z, weights[v].w};
+        for (size_t k = 0; k < 4; ++k) {
+            if (w[k] != 0.0f && joints[v][k] >= jointCount) {
+                error = "vertex " + std::to_string(v) + " names joint " + std::to_string(joints[v][k]) + " of a skin of " +
+                        std::to_string(jointCount);
+                return false;
+            }
+        }
+    }
+    _joints = std::move(joints);
+    _weights = std::move(weights);
+    ++_version;
+    return true;
+}
+
+Submesh Mesh::GetSubmesh(size_t index) const {
+    if (_submeshes.empty()) return Submesh{0, static_cast<uint32_t>(_indices.size())};
+    return index < _submeshes.size() ? _submeshes[index] : Submesh{};
+}
+
+bool Mesh::SetSubmeshes(std::vector<Submesh> submeshes, std::string& error) {
+    for (const Submesh& s : submeshes) {
+        if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 || static_cast<size_t>(s.firstIndex) + s.indexCount > _indices.size()) {
+            error = "submesh of indices " + std::to_string(s.firstIndex) + " + " + std::to_string(s.indexCount) + " does not fit " +
+                    std::to_string(_indices.size()) + " indices in threes";
+            return false;
+        }
+    }
+    _submeshes = std::move(submeshes);
     ++_version;
     return true;
 }
 
 size_t Mesh::MemoryBytes() const {
-    return _positions.size() * sizeof(Vector3) * 2 + _uvs.size() * sizeof(Vector2) + _indices.size() * sizeof(uint32_t);
+    return _positions.size() * sizeof(Vector3) * 2 + _uvs.size() * sizeof(Vector2) + _indices.size() * sizeof(uint32_t) +
+           _tangents.size() * sizeof(Vector4) + _joints.size() * sizeof(JointIndices) + _weights.size() * sizeof(Vector4);
 }
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const std::string& contentPath, std::string& error) {

@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/ReflectionProbe.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ void RenderScene::Collect(std::vector<Light*>& out) { Fill(out); }
 void RenderScene::Collect(std::vector<MeshRenderer*>& out) { Fill(out); }
 void RenderScene::Collect(std::vector<LineRenderer*>& out) { Fill(out); }
 void RenderScene::Collect(std::vector<ReflectionProbe*>& out) { Fill(out); }
+void RenderScene::Collect(std::vector<ParticleEmitter*>& out) { Fill(out); }
 
 void RenderScene::Collect(RenderLists& out) {
     Fill(out.cameras);
@@ -31,6 +33,7 @@ void RenderScene::Collect(RenderLists& out) {
     Fill(out.renderers);
     Fill(out.lines);
     Fill(out.probes);
+    Fill(out.particles);
 }
 
 void RenderScene::SortByDepth(std::vector<Camera*>& cameras) {

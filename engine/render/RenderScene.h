@@ -10,6 +10,7 @@ class Camera;
 class Light;
 class LineRenderer;
 class MeshRenderer;
+class ParticleEmitter;
 class ReflectionProbe;
 
 struct RenderLists {
@@ -18,6 +19,7 @@ struct RenderLists {
     std::vector<MeshRenderer*> renderers;
     std::vector<LineRenderer*> lines;
     std::vector<ReflectionProbe*> probes;
+    std::vector<ParticleEmitter*> particles;
 };
 
 class RenderScene {
@@ -28,6 +30,7 @@ public:
     static void Collect(std::vector<MeshRenderer*>& out);
     static void Collect(std::vector<LineRenderer*>& out);
     static void Collect(std::vector<ReflectionProbe*>& out);
+    static void Collect(std::vector<ParticleEmitter*>& out);
 
     // Draw order: increasing depth, creation order among equals. Sorts in place without
     // allocating.

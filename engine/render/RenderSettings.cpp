@@ -16,6 +16,12 @@ void RenderSettings::Reset() {
     _fogStart = 0.0f;
     _fogEnd = 300.0f;
     _ambient = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    _ambientMode = AmbientMode::Flat;
+    _ambientIntensity = 1.0f;
+    _skyBackground = false;
+    _skyTop = Color(0.22f, 0.42f, 0.78f, 1.0f);
+    _skyHorizon = Color(0.70f, 0.78f, 0.86f, 1.0f);
+    _skyGround = Color(0.24f, 0.22f, 0.20f, 1.0f);
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/NodeFollower.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/ReflectionProbe.h"
 
 namespace engine {
@@ -31,6 +34,9 @@ void RegisterRenderTypes() {
     r.Register<LineRenderer>("LineRenderer");
     r.Register<ReflectionProbe>("ReflectionProbe");
     r.Register<SceneLighting>("SceneLighting");
+    r.Register<Model>("Model");
+    r.Register<ParticleEmitter>("ParticleEmitter");
+    r.Register<NodeFollower>("NodeFollower");
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ struct SceneState : WorldSystem {
     int startIndex = 0;
     int pendingIndex = -1;
     std::vector<std::shared_ptr<AsyncLoad>> loads;
+    uint32_t loadsAsked = 0;
+    LoadSync* loadSync = nullptr;
     Notification<const SceneInfo&> loaded;
     bool registered = false;
 
@@ -25,6 +27,7 @@ struct SceneState : WorldSystem {
     void OnWorldReset() override {
         pendingIndex = -1;
         loads.clear();
+        loadsAsked = 0;
     }
 };
 
@@ -157,6 +160,7 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int buildIndex) {
         op->_done = true;
         return op;
     }
+    op->_number = State().loadsAsked++;
     op->_document = std::make_unique<SceneDocument>();
     std::string file = SceneFile(buildIndex);
     AsyncLoad* raw = op.get();
@@ -165,13 +169,13 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int buildIndex) {
         bool ok = PrepareScene(file, *raw->_document, error, [raw](float p) {
             // Held at 0.9 until the switch, as the loader's progress bar expects.
             float value = 0.9f * p;
-            if (value > raw->_progress.load()) raw->_progress.store(value);
+            if (value > raw->_workerProgress.load()) raw->_workerProgress.store(value);
         });
         if (!ok) {
             raw->_error = error;
-            raw->_failed = true;
+            raw->_workerFailed = true;
         } else {
-            raw->_progress.store(0.9f);
+            raw->_workerProgress.store(0.9f);
         }
         raw->MarkPrepared();
     });
@@ -241,15 +245,37 @@ bool Scenes::Switch(int buildIndex, const SceneDocument& document, std::string& 
     return true;
 }
 
+void Scenes::SetLoadSync(LoadSync* sync) { State().loadSync = sync; }
+
+void Scenes::Sample(AsyncLoad& op) {
+    // A replay waits this long for a worker that is behind the recording; past it the load is
+    // taken as not ready yet, and the replay reports the drift that follows.
+    constexpr auto BEHIND_WAIT = std::chrono::seconds(60);
+    LoadSample worker{op._number, op._workerProgress.load(), op._ready.load(), false};
+    worker.failed = worker.ready && op._workerFailed.load();
+    LoadSample shown = State().loadSync ? State().loadSync->Publish(worker) : worker;
+    if (shown.ready && !worker.ready) {
+        if (!op.WaitUntilPrepared(BEHIND_WAIT)) {
+            Log::Error("background load of \"" + SceneName(op._buildIndex) + "\" still not read after " +
+                       std::to_string(BEHIND_WAIT.count()) + " s; its switch waits");
+            shown.ready = false;
+        }
+    }
+    op._progress = shown.progress;
+    op._sampledReady = shown.ready;
+    op._failed = shown.ready && op._workerFailed.load();
+}
+
 void Scenes::EndOfFrame() {
     SceneState& s = State();
     // A finished background load whose switch is allowed wins over nothing; an ordinary load
     // requested in the same frame comes after it.
     for (size_t i = 0; i < s.loads.size(); ++i) {
         std::shared_ptr<AsyncLoad> op = s.loads[i];
-        if (!op->_ready.load()) continue;
+        Sample(*op);
+        if (!op->_sampledReady) continue;
         if (op->_worker.joinable()) op->_worker.join();
-        if (op->_failed.load()) {
+        if (op->_failed) {
             Log::Error("background load of \"" + SceneName(op->_buildIndex) + "\" failed: " + op->_error);
             op->_done = true;
             s.loads.erase(s.loads.begin() + static_cast<long>(i--));
@@ -278,6 +304,7 @@ void Scenes::Reset() {
     for (auto& op : s.loads)
         if (op->_worker.joinable()) op->_worker.join();
     s.loads.clear();
+    s.loadsAsked = 0;
     s.pendingIndex = -1;
     s.active = SceneInfo{};
     s.loaded.RemoveAllListeners();

@@ -7,9 +7,17 @@
 // the next update phase. A background load parses the file and loads its assets on a worker thread,
 // reporting 0..0.9; with activation allowed it switches at the end of the frame in which it is
 // ready, after which it reports 1 and IsDone().
+//
+// What the worker has done reaches the game only at one point of the frame: at its end, just
+// before the switch is decided, every load in flight is sampled (progress, ready, failed), and
+// Progress() and Failed() give that sample until the next frame's end. So a frame reads one value
+// from start to end, and the frame a load switches on is a fact of the run rather than of thread
+// timing: a session recording keeps the samples, and its replay hands them back through a
+// LoadSync in place of the worker's (waiting for the worker where it is behind).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +32,26 @@ namespace engine {
 
 struct SceneDocument;
 
+// A background load as a frame sees it.
+struct LoadSample {
+    uint32_t load = 0;  // the run's background loads, numbered from 0 in the order they were asked for
+    float progress = 0.0f;
+    bool ready = false;   // the worker is done: the scene is read, or it failed
+    bool failed = false;  // only with ready
+    bool operator==(const LoadSample&) const = default;
+};
+
+// Decides what each frame sees of its background loads (see above); the default is what the
+// worker says at that moment.
+class LoadSync {
+public:
+    virtual ~LoadSync() = default;
+    // Once a frame for every load in flight, in the order they were asked for, with what the
+    // worker says now. Returning ready while the worker is not makes the frame wait for it (a
+    // replay at a load that took longer this time); `failed` is the worker's own in either case.
+    virtual LoadSample Publish(const LoadSample& worker) = 0;
+};
+
 struct SceneInfo {
     std::string name;
     int buildIndex = -1;
@@ -34,9 +62,10 @@ struct SceneInfo {
 class AsyncLoad {
 public:
     ~AsyncLoad();
-    float Progress() const { return _progress.load(); }
-    bool IsDone() const { return _done.load(); }
-    bool Failed() const { return _failed.load(); }
+    // As sampled at the end of the last frame (main thread).
+    float Progress() const { return _progress; }
+    bool IsDone() const { return _done; }
+    bool Failed() const { return _failed; }
     void SetAllowSceneActivation(bool allow) { _allow.store(allow); }
     // Blocks until the worker has read the scene (the switch itself still waits for a frame's
     // end) or `timeout` passes; true once it has. For tools and tests, which must not depend
@@ -49,12 +78,18 @@ private:
     mutable std::mutex _mutex;
     mutable std::condition_variable _prepared;
     int _buildIndex = -1;
-    std::atomic<float> _progress{0.0f};
+    uint32_t _number = 0;
+    // The worker's side: written on its thread (the error before it is ready).
+    std::atomic<float> _workerProgress{0.0f};
     std::atomic<bool> _ready{false};
-    std::atomic<bool> _done{false};
-    std::atomic<bool> _failed{false};
-    std::atomic<bool> _allow{true};
+    std::atomic<bool> _workerFailed{false};
     std::string _error;
+    // The frames' side: the last sample.
+    float _progress = 0.0f;
+    bool _sampledReady = false;
+    bool _done = false;
+    bool _failed = false;
+    std::atomic<bool> _allow{true};
     std::unique_ptr<SceneDocument> _document;
     std::thread _worker;
 };
@@ -89,10 +124,13 @@ public:
 
     // Called at the end of every frame by the world.
     static void EndOfFrame();
+    // Null: the worker's own state. Whoever sets one takes it away again.
+    static void SetLoadSync(LoadSync* sync);
     static void Reset();
 
 private:
     static bool Switch(int buildIndex, const SceneDocument& document, std::string& error);
+    static void Sample(AsyncLoad& op);
 };
 
 }  // namespace engine

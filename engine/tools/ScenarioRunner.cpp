@@ -98,7 +98,9 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario, const ScenarioOptio
             return Malformed(std::string("cannot make a data directory for the run: ") + e.what());
         }
     }
+    bool started = false;
     auto finish = [&](ScenarioResult r) {
+        if (started && _finishHook) _finishHook();
         ResetProcessStateForRun();
         Platform::ClearOverride();  // the scenario's own start.platform ends with it
         if (ownDataDir) std::filesystem::remove_all(dataDir, ec);
@@ -126,6 +128,7 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario, const ScenarioOptio
     engine.dataDir = dataDir;
     if (!start.scene.empty()) engine.firstScene = start.scene;
     if (!Engine::Start(engine, error)) return finish(Malformed("the game could not start: " + error));
+    started = true;
 
     for (const ScenarioStep& step : scenario.Steps()) {
         std::string failure;

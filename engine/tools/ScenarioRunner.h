@@ -6,10 +6,10 @@
 // the steps.
 //
 // The clock is simulated: a frame is `frameSeconds` whatever the wall clock says, so waiting out
-// a five-second loading screen takes no real time. Loads on worker threads are the exception the
-// runner has to respect: while another thread of the process is busy, each frame also gives it a
-// millisecond of wall time, and a waitUntil does not give up while such a thread is still running
-// (up to its timeout in real seconds as well).
+// a five-second loading screen takes no real time. Loads on worker threads would outrun it by as
+// many frames as the machine happens to need, so before each frame the runner waits for every
+// background load in flight to have read its scene: a load is ready by the end of the frame after
+// the one that asked for it, on every machine, and a scenario plays the same frames every time.
 //
 // The engine does not know the game: whatever the game reads from the start block (language,
 // debug tools, touch controls) goes through the start hook, and input actions are turned into
@@ -59,7 +59,12 @@ public:
     // The keyboard key that triggers an input action; nothing when the action has none.
     using ActionResolver = std::function<std::optional<Key>(std::string_view action)>;
 
+    // Called after the last step has run (or failed), while the game is still there, before
+    // the runner shuts the engine down. Only for a run whose engine started.
+    using FinishHook = std::function<void()>;
+
     void SetStartHook(StartHook hook) { _startHook = std::move(hook); }
+    void SetFinishHook(FinishHook hook) { _finishHook = std::move(hook); }
     void SetActionResolver(ActionResolver resolver) { _actionResolver = std::move(resolver); }
 
     // Starts the engine, plays every step and shuts the engine down again.
@@ -69,6 +74,7 @@ public:
 
 private:
     StartHook _startHook;
+    FinishHook _finishHook;
     ActionResolver _actionResolver;
 };
 

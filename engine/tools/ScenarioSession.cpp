@@ -95,15 +95,8 @@ std::string WithTolerance(const JsonValue& expected, double tolerance) {
     return Show(expected) + (tolerance >= 0 && expected.IsNumber() ? " (±" + FormatNumber(tolerance) + ")" : "");
 }
 
-// Loading threads are the only threads the engine starts; the main thread is always there.
-bool OtherThreadsRunning() {
-    std::error_code ec;
-    int tasks = 0;
-    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
-        if (++tasks > 1) return true;
-    }
-    return false;
-}
+// How long a frame waits for a background load to read its scene before the step fails.
+constexpr auto LOAD_WAIT = std::chrono::seconds(60);
 
 // "Root/Child" from any loaded root; "*/Child/Grandchild" under any root at all.
 SceneObject* FindObject(std::string_view path) {
@@ -297,8 +290,9 @@ long ScenarioSession::FramesFor(double seconds) const {
 void ScenarioSession::Frame() {
     if (Engine::QuitRequested() || Platform::QuitRequested())
         Failure("the game has quit (after frame " + std::to_string(_frames) + "); no more frames can run");
-    // A loading thread gets wall time to go with the simulated time it is waited for.
-    if (OtherThreadsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Simulated time would outrun a loading thread by however many frames this machine needs.
+    if (!Scenes::WaitForBackgroundLoads(LOAD_WAIT))
+        Failure("a background load has not read its scene after " + std::to_string(LOAD_WAIT.count()) + " s");
     Engine::Frame(_backend);
     ++_frames;
 }
@@ -330,18 +324,11 @@ std::optional<std::string> ScenarioSession::FirstFailing(const std::vector<Scena
 }
 
 void ScenarioSession::WaitUntil(const ScenarioStep& step) {
-    const Clock::time_point realStart = Clock::now();
     const long limit = FramesFor(step.timeout);
     for (long waited = 0;; ++waited) {
         std::optional<std::string> failure = FirstFailing(step.checks);
         if (!failure) return;
-        if (waited >= limit) {
-            double real = std::chrono::duration<double>(Clock::now() - realStart).count();
-            // Simulated time outruns a loading thread; give up only once it is done or the
-            // timeout has passed on the wall clock too.
-            if (!OtherThreadsRunning() || real >= step.timeout)
-                Failure("still not so after " + FormatNumber(step.timeout) + " s (" + std::to_string(waited) + " frames): " + *failure);
-        }
+        if (waited >= limit) Failure("still not so after " + FormatNumber(step.timeout) + " s (" + std::to_string(waited) + " frames): " + *failure);
         Frame();
     }
 }

@@ -108,6 +108,28 @@ Selectable* ActiveSelectableOn(const SceneObject& o) {
 
 }  // namespace
 
+namespace {
+std::function<void(const UiPointerInput&)>& PointerObserver() {
+    static std::function<void(const UiPointerInput&)> observer;
+    return observer;
+}
+
+void Observe(const UiPointerInput& input) {
+    if (PointerObserver()) PointerObserver()(input);
+}
+}  // namespace
+
+void UiSystem::SetPointerObserver(std::function<void(const UiPointerInput&)> observer) { PointerObserver() = std::move(observer); }
+
+void UiSystem::Apply(const UiPointerInput& input) {
+    switch (input.kind) {
+        case UiPointerInput::Kind::Move: PointerMove(input.x, input.y, input.pointerId); break;
+        case UiPointerInput::Kind::Down: PointerDown(input.x, input.y, input.button, input.pointerId); break;
+        case UiPointerInput::Kind::Up: PointerUp(input.x, input.y, input.button, input.pointerId); break;
+        case UiPointerInput::Kind::Leave: PointerLeave(input.pointerId); break;
+    }
+}
+
 UiSystem& UiSystem::Get() {
     static UiSystem system;
     return system;
@@ -239,6 +261,7 @@ void UiSystem::UpdateHover(PointerState& state, int button) {
 }
 
 void UiSystem::PointerMove(float x, float y, int pointerId) {
+    Observe({UiPointerInput::Kind::Move, x, y, 0, pointerId});
     // Hooks may bring in other pointers (the list can grow), so the state is looked up after each step.
     StateFor(pointerId).position = {x, y};
     UpdateHover(StateFor(pointerId), 0);
@@ -255,6 +278,7 @@ void UiSystem::PointerMove(float x, float y, int pointerId) {
 }
 
 void UiSystem::PointerDown(float x, float y, int button, int pointerId) {
+    Observe({UiPointerInput::Kind::Down, x, y, button, pointerId});
     StateFor(pointerId).position = {x, y};
     UpdateHover(StateFor(pointerId), button);
     PointerState& state = StateFor(pointerId);
@@ -267,6 +291,7 @@ void UiSystem::PointerDown(float x, float y, int button, int pointerId) {
 }
 
 void UiSystem::PointerUp(float x, float y, int button, int pointerId) {
+    Observe({UiPointerInput::Kind::Up, x, y, button, pointerId});
     StateFor(pointerId).position = {x, y};
     UpdateHover(StateFor(pointerId), button);
     PointerState& state = StateFor(pointerId);
@@ -282,6 +307,7 @@ void UiSystem::PointerUp(float x, float y, int button, int pointerId) {
 }
 
 void UiSystem::PointerLeave(int pointerId) {
+    Observe({UiPointerInput::Kind::Leave, 0.0f, 0.0f, 0, pointerId});
     auto it = std::find_if(_pointers.begin(), _pointers.end(), [&](const PointerState& p) { return p.id == pointerId; });
     if (it == _pointers.end()) return;
     const PointerState state = *it;

@@ -13,6 +13,8 @@
 // mouse and pad can be mixed.
 //
 // Touch fingers have no hover between touches: call PointerLeave(id) after a finger's PointerUp.
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/EngineObject.h"
@@ -25,6 +27,16 @@ namespace engine {
 
 class Selectable;
 class Graphic;
+
+// One call of UiSystem's pointer input, as a backend made it: what a session recording keeps of
+// the pointer, since backends hand it to the UI directly rather than through InputDevices.
+struct UiPointerInput {
+    enum class Kind : uint8_t { Move, Down, Up, Leave };
+    Kind kind = Kind::Move;
+    float x = 0.0f, y = 0.0f;  // not used by Leave
+    int button = 0;            // Down and Up only
+    int pointerId = 0;
+};
 
 class UiSystem : public WorldSystem, public UiNavigationSink {
 public:
@@ -50,6 +62,11 @@ public:
     // without a click.
     void PointerLeave(int pointerId = 0);
     SceneObject* Hovered(int pointerId = 0) const;
+    // Makes the call `input` describes.
+    void Apply(const UiPointerInput& input);
+    // Sees every pointer call above as it is made, before it takes effect. One observer at a
+    // time; an empty one removes it. A world reset leaves it alone.
+    static void SetPointerObserver(std::function<void(const UiPointerInput&)> observer);
 
     // The topmost graphic the pointer would hit at `point`, or null.
     Graphic* Raycast(const Vector2& point) const;

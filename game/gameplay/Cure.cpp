@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 
@@ -10,9 +11,9 @@ void Cure::Reflect(engine::TypeBuilder<Cure>& t) {
 }
 
 void Cure::CureRobot(bool, const engine::Vector3&, const engine::Vector3&) {
-    engine::MeshRenderer* renderer = _rendererToChange.Get();
-    if (!renderer || !_materialToChange) return;
-    renderer->SetSharedMaterial(_materialToChange);
+    engine::SceneObject* body = _rendererToChange.Get();
+    if (!body || !_materialToChange) return;
+    for (engine::MeshRenderer* renderer : body->GetComponentsInChildren<engine::MeshRenderer>(true)) renderer->SetSharedMaterial(_materialToChange);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/gameplay/DamageFeedback.h"
 
+#include <algorithm>
+
 #include "engine/content/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -34,15 +36,20 @@ void DamageFeedback::OnDestroyed() {
 
 void DamageFeedback::OnDamage(float, engine::Vector3 position, engine::Vector3, engine::SceneObject*) {
     if (_hitClip) character::AudioManager::PlayAtPosition(_hitClip, position);
-    engine::MeshRenderer* renderer = _flashRenderer.Get();
-    if (!renderer || _flashSeconds <= 0.0f) return;
-    std::shared_ptr<engine::Material> material = renderer->Material();
-    if (_flashed.lock() != material) {
-        _hadEmission = material->HasProperty(EMISSION);
-        _emissionBefore = material->GetColor(EMISSION);
-        _flashed = material;
+    engine::SceneObject* body = _flashRenderer.Get();
+    if (!body || _flashSeconds <= 0.0f) return;
+    for (engine::MeshRenderer* renderer : body->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        std::shared_ptr<engine::Material> material = renderer->Material();
+        auto known = std::find_if(_flashed.begin(), _flashed.end(), [&](const Flashed& f) { return f.renderer.Get() == renderer; });
+        if (known == _flashed.end()) known = _flashed.insert(_flashed.end(), Flashed{});
+        if (known->material.lock() != material) {
+            known->renderer.Reset(renderer);
+            known->hadEmission = material->HasProperty(EMISSION);
+            known->emissionBefore = material->GetColor(EMISSION);
+            known->material = material;
+        }
+        material->SetColor(EMISSION, _flashColor);
     }
-    material->SetColor(EMISSION, _flashColor);
     _flashLeft = _flashSeconds;
 }
 
@@ -58,11 +65,13 @@ void DamageFeedback::OnFrame() {
 
 void DamageFeedback::EndFlash() {
     _flashLeft = 0.0f;
-    std::shared_ptr<engine::Material> flashed = _flashed.lock();
-    engine::MeshRenderer* renderer = _flashRenderer.Get();
-    // Only the copy that glows is put back: a material that took its place stays as it is.
-    if (!flashed || !renderer || renderer->SharedMaterial() != flashed) return;
-    flashed->SetColor(EMISSION, _hadEmission ? _emissionBefore : engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    // Only the copies that glow are put back: a material that took their place stays as it is.
+    for (const Flashed& f : _flashed) {
+        std::shared_ptr<engine::Material> flashed = f.material.lock();
+        engine::MeshRenderer* renderer = f.renderer.Get();
+        if (!flashed || !renderer || renderer->SharedMaterial() != flashed) continue;
+        flashed->SetColor(EMISSION, f.hadEmission ? f.emissionBefore : engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    }
 }
 
 }  // namespace game

@@ -3,9 +3,11 @@
 // glow of the body, and a sound of its own when it dies. Robots ring when the laser meets them;
 // the player grunts.
 //
-// The glow goes through the renderer's own copy of its material and puts back the emission it
-// found; if the material is replaced meanwhile (the cured look), the new one is left alone.
+// The glow lights every renderer on the named object and below it (a model's nodes carry their
+// own), each through its own copy of its material, and puts back the emission it found; a
+// material replaced meanwhile (the cured look) is left alone.
 #include <memory>
+#include <vector>
 
 #include "engine/core/EngineObject.h"
 #include "engine/math/Color.h"
@@ -46,14 +48,18 @@ private:
 
     std::shared_ptr<engine::AudioClip> _hitClip;
     std::shared_ptr<engine::AudioClip> _deathClip;
-    engine::Ref<engine::MeshRenderer> _flashRenderer;
+    engine::Ref<engine::SceneObject> _flashRenderer;
     engine::Color _flashColor{1.0f, 1.0f, 1.0f, 1.0f};
     float _flashSeconds = 0.12f;
 
     engine::Ref<character::CharacterHealth> _health;
-    std::weak_ptr<engine::Material> _flashed;  // the copy that glows
-    engine::Color _emissionBefore{0.0f, 0.0f, 0.0f, 1.0f};
-    bool _hadEmission = false;
+    struct Flashed {
+        engine::Ref<engine::MeshRenderer> renderer;
+        std::weak_ptr<engine::Material> material;  // the copy that glows
+        engine::Color emissionBefore{0.0f, 0.0f, 0.0f, 1.0f};
+        bool hadEmission = false;
+    };
+    std::vector<Flashed> _flashed;
     float _flashLeft = 0.0f;
 };
 

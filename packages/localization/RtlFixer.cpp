@@ -91,7 +91,13 @@ std::string_view RtlFixer::FixInto(std::string_view utf8Text, bool showTashkeel,
         FixLine(start, end, showTashkeel, useHinduNumbers);
         if (end == count) break;
         const size_t breakLength = (_text[end] == '\r' && end + 1 < count && _text[end + 1] == '\n') ? 2 : 1;
-        for (size_t i = end; i < end + breakLength; ++i) _out += static_cast<char>(_text[i]);
+        // A lone CR whose line came out empty (it held only controls or dropped marks) would meet
+        // this LF as one CRLF and the text would lose a line, so the LF is written as a CR too.
+        if (breakLength == 1 && _text[end] == '\n' && !_out.empty() && _out.back() == '\r') {
+            _out += '\r';
+        } else {
+            for (size_t i = end; i < end + breakLength; ++i) _out += static_cast<char>(_text[i]);
+        }
         start = end + breakLength;
     }
     return _out;

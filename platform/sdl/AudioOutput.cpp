@@ -75,10 +75,24 @@ double AudioOutput::QueuedSeconds() const {
     return static_cast<double>(SDL_GetQueuedAudioSize(_device)) / (sizeof(float) * 2.0 * RATE);
 }
 
+void AudioOutput::SetFollowGameClock(bool on) {
+    _followGameClock = on;
+    _queuedMix = engine::AudioSystem::Get().FrameMixes();  // from now on: a mix made before is not this run's
+}
+
 size_t AudioOutput::Pump() {
     engine::AudioSystem& audio = engine::AudioSystem::Get();
-    audio.SetMixEveryFrame(!_device);
+    audio.SetMixEveryFrame(!_device || _followGameClock);
     if (!_device) return 0;
+    if (_followGameClock) {
+        if (audio.FrameMixes() == _queuedMix) return 0;
+        _queuedMix = audio.FrameMixes();
+        const std::vector<float>& mix = audio.LastMix();
+        if (QueuedSeconds() > FOLLOW_MAX_SECONDS || mix.empty()) return 0;
+        if (SDL_QueueAudio(_device, mix.data(), static_cast<Uint32>(mix.size() * sizeof(float))) != 0) return 0;
+        _framesMixed += mix.size() / 2;
+        return mix.size() / 2;
+    }
     const double queued = QueuedSeconds();
     if (queued >= LOW_SECONDS) return 0;
     const size_t frames = static_cast<size_t>((TARGET_SECONDS - queued) * RATE);

@@ -27,6 +27,12 @@ public:
 
     // Mixes and queues what the device needs now. Returns the frames mixed.
     size_t Pump();
+    // On while a session is recorded or replayed: sound then plays at the game's own pace (each
+    // frame mixes its frame time's worth, as headless), since mixing what the card asks for would
+    // let the card's timing decide when a clip ends, and the game asks that (IsPlaying). A slow
+    // card loses sound rather than piling it up beyond FOLLOW_MAX_SECONDS.
+    void SetFollowGameClock(bool on);
+    static constexpr double FOLLOW_MAX_SECONDS = 0.25;
     double QueuedSeconds() const;
     uint64_t FramesMixed() const { return _framesMixed; }
 
@@ -35,6 +41,8 @@ private:
     std::vector<float> _buffer;
     std::string _driver;
     uint64_t _framesMixed = 0;
+    bool _followGameClock = false;
+    uint64_t _queuedMix = 0;  // the game's last mix queued
 };
 
 }  // namespace platform

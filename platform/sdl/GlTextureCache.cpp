@@ -75,14 +75,26 @@ void GlTextureCache::Upload(Entry& entry, const engine::Texture& texture) {
         data = smaller.data();
     }
     KeepBinding keep;
-    if (!entry.id) {
-        entry.id = CreateClampedTexture(GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    }
+    if (!entry.id) entry.id = GlTexture::Create();
     glBindTexture(GL_TEXTURE_2D, entry.id.Get());
+    const engine::TextureSampler& s = texture.Sampler();
+    auto wrap = [](engine::TextureWrap w) {
+        switch (w) {
+            case engine::TextureWrap::Repeat: return GL_REPEAT;
+            case engine::TextureWrap::Mirror: return GL_MIRRORED_REPEAT;
+            case engine::TextureWrap::Clamp: break;
+        }
+        return GL_CLAMP_TO_EDGE;
+    };
+    const bool nearMin = s.minify == engine::TextureFilter::Nearest;
+    const GLint minFilter = s.mipmaps ? (nearMin ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR) : (nearMin ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magnify == engine::TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(s.wrapU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(s.wrapV));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (s.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     entry.version = texture.Version();
     entry.limit = _mipLimit;
     entry.width = w;

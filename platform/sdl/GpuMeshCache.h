@@ -16,10 +16,14 @@ class Mesh;
 
 namespace platform {
 
+// Vertex attributes: 0 position, 1 normal, 2 uv, 3 tangent (meshes that have them), 4 joint
+// indices and 5 joint weights (skinned meshes).
 struct GpuMesh {
     GlVertexArray vao;
     GlBuffer vbo, ibo;
     GLsizei indexCount = 0;
+    bool tangents = false, skinned = false;
+    bool rigid = false;  // skinned with one joint a vertex: three joint rows a vertex to read, not twelve
     uint64_t version = 0;
     size_t vertexCount = 0;
     uint64_t lastFrame = 0;

@@ -9,7 +9,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/EnvironmentLighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Textures.h"
@@ -30,7 +33,7 @@ void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 
 }  // namespace
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!_shadows.Init(error) || !_linePass.Init(error) || !_post.Init(error)) return false;
+    if (!_shadows.Init(error) || !_sky.Init(error) || !_particles.Init(error) || !_linePass.Init(error) || !_post.Init(error)) return false;
     // The most common build up front, so that a driver refusing it shows at once.
     if (!Lit(LIT | (1 << DIR_SHIFT))) {
         error = "surface shaders: " + _litError;
@@ -56,7 +59,17 @@ SceneRenderer::LitProgram* SceneRenderer::Lit(int variant) {
         p.shadowMatrix = g.Uniform("uShadowMatrix");
         p.color = g.Uniform("uColor");
         p.emission = g.Uniform("uEmission");
-        p.ambient = g.Uniform("uAmbient");
+        p.surface = g.Uniform("uSurface");
+        p.highlight = g.Uniform("uHighlight");
+        p.joints = g.Uniform("uJoints");
+        p.skyTop = g.Uniform("uSkyTop");
+        p.skyHorizon = g.Uniform("uSkyHorizon");
+        p.skyGround = g.Uniform("uSkyGround");
+        p.overlay = g.Uniform("uOverlay");
+        p.dirt = g.Uniform("uDirt");
+        p.detail = g.Uniform("uDetail");
+        p.scifi0 = g.Uniform("uScifi0");
+        p.scifi1 = g.Uniform("uScifi1");
         p.eye = g.Uniform("uEye");
         p.dirToLight = g.Uniform("uDirToLight");
         p.dirColor = g.Uniform("uDirColor");
@@ -69,6 +82,11 @@ SceneRenderer::LitProgram* SceneRenderer::Lit(int variant) {
         g.Use();
         glUniform1i(g.Uniform("uTex"), 0);
         glUniform1i(g.Uniform("uShadowMap"), 1);
+        glUniform1i(g.Uniform("uNormalTex"), 2);
+        glUniform1i(g.Uniform("uMetalRoughTex"), 3);
+        glUniform1i(g.Uniform("uEmissionTex"), 4);
+        glUniform1i(g.Uniform("uProbe"), 5);
+        p.probeIntensity = g.Uniform("uProbeIntensity");
     }
     return slot->program.Ok() ? slot.get() : nullptr;
 }
@@ -101,6 +119,9 @@ bool SceneRenderer::Render(int width, int height) {
     _info.targetHeight = th;
 
     Gather();
+    if (EnvironmentRequested()) GatherEnvironment();
+    ComposeEnvironment();
+    CaptureProbes();
     engine::Camera* main = engine::Camera::Main();
     if (!main) main = _lists.cameras.back();
     for (engine::Camera* camera : _lists.cameras) {
@@ -111,7 +132,104 @@ bool SceneRenderer::Render(int width, int height) {
     _info.post = main->renderPostProcessing;
     _post.Run(_scene, width, height, hdr, _info.post, _textures.White());
     _meshes.Evict(_frame);
+    if ((_frame % 120) == 0) {
+        _materials.Purge();
+        _probeCubes.Purge();
+    }
     return true;
+}
+
+void SceneRenderer::CaptureProbes() {
+    const bool sky = engine::RenderSettings::SkyBackground();
+    const engine::Light* sun = sky ? ShadowMap::SunOf(_lists.lights) : nullptr;
+    const engine::Color& fog = engine::RenderSettings::FogColor();
+    const engine::Color& clear = engine::RenderSettings::Fog() ? fog : engine::RenderSettings::AmbientLight();
+    for (engine::ReflectionProbe* probe : _lists.probes) {
+        ProbeCubes::Cube* cube = _probeCubes.For(*probe);
+        if (!cube || !ProbeCubes::Wants(*probe, *cube)) continue;
+        _capturing = true;
+        const Vector3 at = probe->GetTransform().Position();
+        const float reach = std::max({probe->size.x, probe->size.y, probe->size.z, 1.0f}) * 4.0f;
+        for (int face = 0; face < 6; ++face) {
+            ProbeCubes::BindFace(*cube, face);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFrontFace(ProbeCubes::FaceMirrored(face) ? GL_CW : GL_CCW);
+            DrawMeshes(ProbeCubes::FaceViewProj(face, at, 0.05f, reach), at, nullptr, Matrix4(), sun, sky);
+        }
+        glFrontFace(GL_CCW);
+        _capturing = false;
+        cube->served = probe->RenderRequests();
+        cube->captured = true;
+        ++_info.probeCaptures;
+    }
+}
+
+bool SceneRenderer::EnvironmentRequested() {
+    bool asked = engine::EnvironmentLighting::UpdateRequests() != _envServed || _env.gathers == 0;
+    _envServed = engine::EnvironmentLighting::UpdateRequests();
+    // Probes: a capture each time one is asked for, or every frame for those set so.
+    for (const engine::ReflectionProbe* probe : _lists.probes) {
+        if (probe->refreshMode == engine::ProbeRefresh::EveryFrame) asked = true;
+        auto it = std::find_if(_probesServed.begin(), _probesServed.end(), [&](const auto& e) { return e.first == probe; });
+        if (it == _probesServed.end()) {
+            // A probe seen for the first time captures at once unless it waits to be asked.
+            if (_probesServed.size() > 64) _probesServed.clear();
+            _probesServed.emplace_back(probe, probe->RenderRequests());
+            asked = asked || probe->refreshMode == engine::ProbeRefresh::OnEnable || probe->RenderRequests() > 0;
+        } else if (it->second != probe->RenderRequests()) {
+            it->second = probe->RenderRequests();
+            asked = true;
+        }
+    }
+    return asked;
+}
+
+void SceneRenderer::GatherEnvironment() {
+    // The bounce: the colour of the lit, opaque surfaces, by how much floor each covers. A room of
+    // red panels lights its ceiling a little red.
+    engine::Vector3 bounce{0, 0, 0};
+    float area = 0.0f;
+    for (const SceneDraw& d : _draws) {
+        if (!d.lit || d.blended) continue;
+        const float a = std::max(0.0f, (d.boundsMax.x - d.boundsMin.x) * (d.boundsMax.z - d.boundsMin.z));
+        const engine::Color& c = d.material->color;
+        bounce += engine::Vector3{c.r, c.g, c.b} * a;
+        area += a;
+    }
+    _env.bounce = area > 0.0f ? bounce / area : engine::Vector3{0, 0, 0};
+    _env.hasBounce = area > 0.0f;
+    ++_env.gathers;
+}
+
+// The ambient from the render settings as they are this frame, with the bounce last gathered.
+void SceneRenderer::ComposeEnvironment() {
+    auto rgb = [](const engine::Color& c) { return engine::Vector3{c.r, c.g, c.b}; };
+    engine::Vector3 top, horizon, ground;
+    if (engine::RenderSettings::GetAmbientMode() == engine::AmbientMode::Sky) {
+        const float k = engine::RenderSettings::AmbientIntensity();
+        top = rgb(engine::RenderSettings::SkyTop()) * k;
+        horizon = rgb(engine::RenderSettings::SkyHorizon()) * k;
+        ground = rgb(engine::RenderSettings::SkyGround()) * k;
+    } else {
+        top = horizon = ground = rgb(engine::RenderSettings::AmbientLight());
+    }
+    if (_env.hasBounce) {
+        engine::Vector3 sun{0, 0, 0};
+        if (engine::Light* l = ShadowMap::SunOf(_lists.lights)) {
+            const engine::Color rad = l->Radiance();
+            const float up = std::max(0.0f, -l->GetTransform().Forward().Normalized().y);
+            sun = engine::Vector3{rad.r, rad.g, rad.b} * up;
+        }
+        const engine::Vector3 lit = sun * 0.25f + (top + horizon) * 0.5f;
+        const engine::Vector3 reflected{_env.bounce.x * lit.x, _env.bounce.y * lit.y, _env.bounce.z * lit.z};
+        ground = ground * 0.6f + reflected * 0.4f;
+    }
+    _env.top = top;
+    _env.horizon = horizon;
+    _env.ground = ground;
 }
 
 void SceneRenderer::Gather() {
@@ -124,36 +242,83 @@ void SceneRenderer::Gather() {
         }
     }
     _draws.clear();
+    _palette.clear();
     for (engine::MeshRenderer* r : _lists.renderers) {
         const engine::Mesh* mesh = r->DrawMesh();
         if (!mesh || mesh->Indices().empty()) continue;
-        SceneDraw d;
-        d.renderer = r;
-        d.mesh = &_meshes.Get(*mesh, _frame);
-        d.model = r->GetTransform().LocalToWorld();
-        WorldBounds(d.model, mesh->BoundsMin(), mesh->BoundsMax(), d.boundsMin, d.boundsMax);
-        const std::shared_ptr<engine::Material> material = r->SharedMaterial();
-        d.color = material ? material->GetColor(engine::Material::MAIN_COLOR) : engine::Color::White();
-        d.emission = engine::Color(0, 0, 0, 1);
-        std::shared_ptr<engine::Texture> texture;
-        if (material) {
-            const std::string& shader = material->Shader();
-            d.additive = shader.find("additive") != std::string::npos;
-            d.lit = shader.find("unlit") == std::string::npos && !d.additive;
-            d.blended = d.color.a < 0.999f || d.additive;
-            if (material->HasProperty("_EmissionColor")) d.emission = material->GetColor("_EmissionColor");
-            texture = material->GetTexture(engine::Material::MAIN_TEXTURE);
+        GpuMesh& gpu = _meshes.Get(*mesh, _frame);
+        Matrix4 model;
+        Vector3 lo, hi;
+        int jointOffset = -1, jointCount = 0;
+        const auto* skin = gpu.skinned ? dynamic_cast<const engine::SkinnedMeshRenderer*>(r) : nullptr;
+        if (skin && skin->JointCount() > 0 && skin->JointCount() <= static_cast<size_t>(MAX_JOINTS)) {
+            jointOffset = static_cast<int>(_palette.size() / 4);
+            jointCount = static_cast<int>(skin->JointCount());
+            skin->ComputeSkin(_palette, lo, hi);
+        } else {
+            model = r->GetTransform().LocalToWorld();
+            WorldBounds(model, mesh->BoundsMin(), mesh->BoundsMax(), lo, hi);
         }
-        d.texture = texture ? _textures.Get(texture) : 0;
-        d.variant = fog | (d.texture ? TEXTURED : 0) | (d.lit ? LIT : 0);
-        _draws.push_back(d);
+        const size_t submeshes = mesh->SubmeshCount();
+        for (size_t sub = 0; sub < submeshes; ++sub) {
+            const engine::Submesh range = mesh->GetSubmesh(sub);
+            if (range.indexCount == 0) continue;
+            const auto& slots = r->sharedMaterials;
+            static const std::shared_ptr<engine::Material> none;
+            const std::shared_ptr<engine::Material>& material = slots.empty() ? none : slots[std::min(sub, slots.size() - 1)];
+            const SurfaceMaterial& m = _materials.Get(material);
+            SceneDraw d;
+            d.renderer = r;
+            d.mesh = &gpu;
+            d.material = &m;
+            d.firstIndex = range.firstIndex;
+            d.indexCount = range.indexCount;
+            d.model = model;
+            d.boundsMin = lo;
+            d.boundsMax = hi;
+            d.jointOffset = jointOffset;
+            d.jointCount = jointCount;
+            d.lit = m.lit;
+            d.additive = m.additive;
+            d.blended = m.blended;
+            d.doubleSided = m.doubleSided;
+            d.texture = m.mainTex ? _textures.Get(m.mainTex) : 0;
+            d.variant = fog | (d.texture ? TEXTURED : 0) | (d.lit ? LIT : 0) | (jointOffset >= 0 ? SKINNED | (gpu.rigid ? RIGID : 0) : 0) | (m.alphaTest ? ALPHA_TESTED : 0);
+            if (m.emissionTex) {
+                d.emissionTexture = _textures.Get(m.emissionTex);
+                d.variant |= EMISSION_MAPPED;
+            }
+            if (d.lit) {
+                if (m.normalTex && gpu.tangents) {
+                    d.normalTexture = _textures.Get(m.normalTex);
+                    d.variant |= NORMAL_MAPPED;
+                }
+                if (m.metalRoughTex) {
+                    d.metalRoughTexture = _textures.Get(m.metalRoughTex);
+                    d.variant |= METAL_ROUGH_MAPPED;
+                }
+                // Where the sky in a surface is a percent or two of its light, it is not worth a
+                // reflection per pixel: rough and plastic surfaces skip the term.
+                if (m.metalRoughTex || m.smoothness >= 0.6f || m.metallic >= 0.5f || m.kind != SurfaceKind::Standard) {
+                    d.variant |= SKY_REFLECTION;
+                    if (const ProbeCubes::Cube* cube = _probeCubes.Containing((lo + hi) * 0.5f)) {
+                        d.variant |= PROBED;
+                        d.probe = cube->texture.Get();
+                        d.probeIntensity = cube->probe->intensity;
+                    }
+                }
+                if (m.kind == SurfaceKind::ScifiBase) d.variant |= SCIFI_BASE;
+                if (m.kind == SurfaceKind::ScifiStripes) d.variant |= SCIFI_STRIPES;
+            }
+            _draws.push_back(d);
+        }
     }
 }
 
 void SceneRenderer::DrawCamera(engine::Camera& camera, float aspect, bool shadows) {
     Matrix4 lightViewProj;
     engine::Light* sun = shadows ? ShadowMap::SunOf(_lists.lights) : nullptr;
-    if (sun) _shadows.Draw(camera, *sun, _draws, lightViewProj);
+    if (sun) _shadows.Draw(camera, *sun, _draws, _palette, lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _scene.Framebuffer());
     glViewport(0, 0, _scene.Width(), _scene.Height());
@@ -168,7 +333,11 @@ void SceneRenderer::DrawCamera(engine::Camera& camera, float aspect, bool shadow
     }
     const Matrix4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Vector3 eye = camera.GetTransform().Position();
-    DrawMeshes(viewProj, eye, sun, lightViewProj);
+    const bool sky = engine::RenderSettings::SkyBackground() && camera.clearMode == engine::CameraClear::Color;
+    _info.sky = _info.sky || sky;
+    DrawMeshes(viewProj, eye, sun, lightViewProj, sky ? ShadowMap::SunOf(_lists.lights) : nullptr, sky);
+    const engine::Transform& ct = camera.GetTransform();
+    _info.particles += _particles.Draw(_lists.particles, viewProj, ct.Right(), ct.Up());
     _info.lines += _linePass.Draw(_lists.lines, viewProj, eye);
     if (_worldPass) _worldPass(viewProj, _scene.Height());
 }
@@ -218,7 +387,8 @@ void SceneRenderer::GatherLights(const Vector3& eye, engine::Light* sun) {
     }
 }
 
-void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engine::Light* sun, const Matrix4& lightViewProj) {
+void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engine::Light* sun, const Matrix4& lightViewProj,
+                               const engine::Light* skySun, bool sky) {
     ++_pass;
     GatherLights(eye, sun);
     const bool shadows = sun && _passLights.sunFirst;
@@ -258,6 +428,7 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engi
     for (const SceneDraw* d : _order) {
         if (d->blended && !blending) {
             blending = true;
+            if (sky) DrawSky(viewProj, eye, skySun);
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
         }
@@ -266,8 +437,12 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engi
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         const bool shadowed = shadows && d->lit && d->renderer->receiveShadows;
-        DrawOne(*d, d->variant | (shadowed ? SHADOWED : 0), viewProj, eye, shadowMatrix);
+        if (d->doubleSided) glDisable(GL_CULL_FACE);
+        const int variant = (d->variant & (_capturing ? ~PROBED : ~0)) | (shadowed ? SHADOWED : 0);
+        DrawOne(*d, variant, viewProj, eye, shadowMatrix);
+        if (d->doubleSided) glEnable(GL_CULL_FACE);
     }
+    if (sky && !blending) DrawSky(viewProj, eye, skySun);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -292,8 +467,9 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
         SetMatrix(p->viewProj, viewProj);
         SetMatrix(p->shadowMatrix, shadowMatrix);
         glUniform3f(p->eye, eye.x, eye.y, eye.z);
-        const engine::Color& ambient = engine::RenderSettings::AmbientLight();
-        glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
+        glUniform3f(p->skyTop, _env.top.x, _env.top.y, _env.top.z);
+        glUniform3f(p->skyHorizon, _env.horizon.x, _env.horizon.y, _env.horizon.z);
+        glUniform3f(p->skyGround, _env.ground.x, _env.ground.y, _env.ground.z);
         if (lights.dirCount > 0) {
             glUniform3fv(p->dirToLight, lights.dirCount, lights.dirToLight);
             glUniform3fv(p->dirColor, lights.dirCount, lights.dirColor);
@@ -308,9 +484,21 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
         }
         glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
     }
+    const SurfaceMaterial& m = *d.material;
     SetMatrix(p->model, d.model);
-    glUniform4f(p->color, d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform3f(p->emission, d.emission.r, d.emission.g, d.emission.b);
+    glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(p->emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform4f(p->surface, m.metallic, m.smoothness, m.normalScale, m.cutoff);
+    const float shininess = std::exp2(m.smoothness * 10.0f + 1.0f);
+    glUniform2f(p->highlight, shininess, (shininess + 8.0f) * 0.0398f);
+    if (variant & SKINNED) glUniform4fv(p->joints, d.jointCount * 3, _palette.data() + static_cast<size_t>(d.jointOffset) * 4);
+    if (variant & (SCIFI_BASE | SCIFI_STRIPES)) {
+        glUniform3f(p->overlay, m.overlay.x, m.overlay.y, m.overlay.z);
+        glUniform3f(p->dirt, m.dirt.x, m.dirt.y, m.dirt.z);
+        glUniform3f(p->detail, m.detail.x, m.detail.y, m.detail.z);
+        glUniform4fv(p->scifi0, 1, m.params0);
+        glUniform4fv(p->scifi1, 1, m.params1);
+    }
     if (variant & LIT) {
         const Matrix4 inv = d.model.Inverse();
         float normal[9];  // the inverse transpose of the model's 3 x 3, column-major
@@ -332,10 +520,31 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
             glUniform4fv(p->localColor, n, col);
         }
     }
+    auto bind = [](GLenum unit, GLuint texture) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    };
+    if (variant & NORMAL_MAPPED) bind(GL_TEXTURE2, d.normalTexture);
+    if (variant & METAL_ROUGH_MAPPED) bind(GL_TEXTURE3, d.metalRoughTexture);
+    if (variant & EMISSION_MAPPED) bind(GL_TEXTURE4, d.emissionTexture);
+    if (variant & PROBED) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, d.probe);
+        glUniform1f(p->probeIntensity, d.probeIntensity);
+    }
+    glActiveTexture(GL_TEXTURE0);
     if (variant & TEXTURED) glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.mesh->vao.Get());
-    glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
     ++_info.meshes;
+    if (variant & SKINNED) ++_info.skinned;
+}
+
+void SceneRenderer::DrawSky(const Matrix4& viewProj, const Vector3& eye, const engine::Light* sun) {
+    _sky.Draw(viewProj, eye, sun);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
 }
 
 

@@ -15,6 +15,19 @@ inline constexpr int TEXTURED = 8;
 inline constexpr int LIT = 16;
 inline constexpr int DIR_SHIFT = 5;     // 4 bits: directional lights
 inline constexpr int LOCAL_SHIFT = 9;   // 4 bits: point and spot lights reaching the mesh
+inline constexpr int SKINNED = 1 << 13;
+inline constexpr int NORMAL_MAPPED = 1 << 14;
+inline constexpr int EMISSION_MAPPED = 1 << 15;
+inline constexpr int METAL_ROUGH_MAPPED = 1 << 16;
+inline constexpr int ALPHA_TESTED = 1 << 17;
+inline constexpr int SCIFI_BASE = 1 << 18;
+inline constexpr int SCIFI_STRIPES = 1 << 19;
+inline constexpr int SKY_REFLECTION = 1 << 20;  // smooth or metal surfaces: the sky seen in them
+inline constexpr int PROBED = 1 << 21;          // ... or, inside a reflection probe's box, its cube
+inline constexpr int RIGID = 1 << 22;           // skinned with one joint a vertex
+
+// Joint matrices a skinned draw may have; three vec4 rows each.
+inline constexpr int MAX_JOINTS = 64;
 
 
 // The defines that pick surface variant `variant` with arrays for `maxLights` lights, to stand
@@ -26,6 +39,12 @@ std::string CompositeDefines(bool hdr, bool post, bool scaled);
 extern const char* const LIT_VS;
 extern const char* const LIT_FS;
 extern const char* const DEPTH_VS;
+// The depth pass for skinned casters: DEPTH_VS with the joints (needs a MAX_JOINTS define).
+extern const char* const DEPTH_SKINNED_VS;
+extern const char* const SKY_VS;
+extern const char* const SKY_FS;
+extern const char* const PARTICLE_VS;
+extern const char* const PARTICLE_FS;
 extern const char* const DEPTH_FS;
 extern const char* const LINE_VS;
 extern const char* const LINE_FS;

@@ -142,9 +142,11 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     _input = std::make_unique<SdlInput>();
     _input->SetWindow(_window);
     _input->SetTouchEmulation(options.touchEmulation);
+    _input->SetLive(_liveInput);
     SdlInput::LoadControllerMappings(engine::DataDir() / "gamecontrollerdb.txt");
 
     _audio = std::make_unique<AudioOutput>();
+    _audio->SetFollowGameClock(options.gameClockAudio);
     if (options.audio) {
         std::string audioError;
         if (!_audio->Open(audioError)) engine::Log::Warning(audioError + "; the game runs silent", "Audio");
@@ -182,8 +184,10 @@ void SdlBackend::UpdateSize() {
     SDL_GetWindowSize(_window, &pw, nullptr);
     _width = std::max(1, w);
     _height = std::max(1, h);
-    engine::Screen::SetSize(_width, _height);
-    engine::UiScreen::SetSize(_width, _height);
+    if (_liveInput) {
+        engine::Screen::SetSize(_width, _height);
+        engine::UiScreen::SetSize(_width, _height);
+    }
     _input->SetScreen(_width, _height, pw > 0 ? static_cast<float>(_width) / static_cast<float>(pw) : 1.0f);
 }
 
@@ -195,9 +199,19 @@ double SdlBackend::NextFrameSeconds() {
     return std::clamp(seconds, 0.0, MAX_FRAME_SECONDS);
 }
 
+void SdlBackend::SetLiveInput(bool live) {
+    _liveInput = live;
+    if (_input) _input->SetLive(live);
+}
+
 void SdlBackend::PollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (!_liveInput) {
+            if (e.type == SDL_QUIT) _quit = true;
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) UpdateSize();
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT: _quit = true; break;
             case SDL_APP_LOWMEMORY: engine::Platform::LowMemory().Raise(); break;

@@ -34,6 +34,7 @@ struct WindowOptions {
     bool audio = true;
     bool hidden = false;          // tests: no window on the desktop
     bool touchEmulation = false;  // the mouse acts as a finger
+    bool gameClockAudio = false;  // recording or replaying a session: see AudioOutput::SetFollowGameClock
     // Whether the game's size and vertical-sync requests (the options screen) reach the window:
     // off when the command line fixed the size, or frame times are being measured.
     bool followResolution = true;
@@ -55,6 +56,11 @@ public:
     // False, with a reason, when there is no window or no GLES 3.0 context to be had.
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
+
+    // Off while a recorded session replays: device events and the window's shortcuts no longer
+    // reach the game, nor does the window's size (the replay sets the recorded one); closing the
+    // window still ends the run.
+    void SetLiveInput(bool live);
 
     double NextFrameSeconds() override;
     void PollInput() override;
@@ -91,6 +97,7 @@ private:
     int _width = 1, _height = 1;
     WindowModes _modes;
     bool _quit = false;
+    bool _liveInput = true;
     uint64_t _lastCounter = 0;
     bool _captureNext = false;
     Image _captured;

@@ -331,7 +331,7 @@ void SdlInput::Update() {
     if (locked != _relative) {
         SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         _relative = locked;
-        if (locked && !_touchEmulation) engine::UiSystem::Get().PointerLeave(0);
+        if (locked && !_touchEmulation && _live) engine::UiSystem::Get().PointerLeave(0);
     }
     const bool confined = engine::Cursor::LockMode() == engine::CursorLockMode::Confined;
     if (_window && confined != _confined) {

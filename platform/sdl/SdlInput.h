@@ -37,6 +37,8 @@ public:
     void SetScreen(int width, int height, float pixelsPerPoint);
     // The mouse acts as one finger (on-screen controls on a desktop).
     void SetTouchEmulation(bool on) { _touchEmulation = on; }
+    // Off while a recorded session replays: the UI hears of the pointer from the recording only.
+    void SetLive(bool live) { _live = live; }
 
     void Handle(const SDL_Event& event);
     // Applies the engine's cursor wishes (visibility, lock, confinement) and pending rumble.
@@ -68,6 +70,7 @@ private:
     int _width = 1, _height = 1;
     float _scale = 1.0f;
     bool _touchEmulation = false;
+    bool _live = true;
     bool _mouseFingerDown = false;
     bool _mouseInside = true;
     float _mouseX = 0, _mouseY = 0;

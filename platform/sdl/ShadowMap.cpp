@@ -22,6 +22,13 @@ bool ShadowMap::Init(std::string& error) {
     if (!_depth.Build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
     _model = _depth.Uniform("uModel");
     _viewProj = _depth.Uniform("uViewProj");
+    for (int rigid = 0; rigid < 2; ++rigid) {
+        const std::string vs = "#version 300 es\n#define MAX_JOINTS " + std::to_string(shaders::MAX_JOINTS) + "\n#define RIGID " +
+                               std::to_string(rigid) + "\n" + shaders::DEPTH_SKINNED_VS;
+        if (!_skinned[rigid].Build("depth (skinned)", vs.c_str(), shaders::DEPTH_FS, error)) return false;
+        _skinnedViewProj[rigid] = _skinned[rigid].Uniform("uViewProj");
+        _joints[rigid] = _skinned[rigid].Uniform("uJoints");
+    }
 
     // Linear filtering with a comparison: each tap compares four texels and blends the answers.
     _texture = CreateClampedTexture(GL_LINEAR);
@@ -52,7 +59,8 @@ engine::Light* ShadowMap::SunOf(const std::vector<engine::Light*>& lights) {
     return sun;
 }
 
-void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, const std::vector<SceneDraw>& draws, Matrix4& lightViewProj) {
+void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, const std::vector<SceneDraw>& draws, const std::vector<float>& palette,
+                     Matrix4& lightViewProj) {
     const float distance = std::min(engine::RenderPipeline::Active()->ShadowDistance(), camera.farClipPlane);
     const float radius = std::max(0.5f, distance * 0.5f);
     const engine::Transform& eye = camera.GetTransform();
@@ -78,18 +86,32 @@ void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, con
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glCullFace(GL_BACK);
+    for (int rigid = 0; rigid < 2; ++rigid) {
+        _skinned[rigid].Use();
+        glUniformMatrix4fv(_skinnedViewProj[rigid], 1, GL_FALSE, lightViewProj.Data());
+    }
     _depth.Use();
     glUniformMatrix4fv(_viewProj, 1, GL_FALSE, lightViewProj.Data());
+    int inUse = 0;  // 0 plain, 1 skinned, 2 skinned rigid
     const Frustum frustum(lightViewProj);
     for (const SceneDraw& d : draws) {
-        if (!d.renderer->castShadows || !frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
+        if (!d.renderer->castShadows || d.additive || !frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
         // A closed mesh's nearest surface always faces the light; thin and open ones cast
         // from either side.
-        if (d.mesh->closed) glEnable(GL_CULL_FACE);
+        if (d.mesh->closed && !d.doubleSided) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
-        glUniformMatrix4fv(_model, 1, GL_FALSE, d.model.Data());
+        const bool skinned = d.jointOffset >= 0;
+        const int program = skinned ? (d.mesh->rigid ? 2 : 1) : 0;
+        if (program != inUse) {
+            inUse = program;
+            if (skinned) _skinned[program - 1].Use();
+            else _depth.Use();
+        }
+        if (skinned) glUniform4fv(_joints[program - 1], d.jointCount * 3, palette.data() + static_cast<size_t>(d.jointOffset) * 4);
+        else glUniformMatrix4fv(_model, 1, GL_FALSE, d.model.Data());
         glBindVertexArray(d.mesh->vao.Get());
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);

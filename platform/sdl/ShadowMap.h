@@ -37,11 +37,13 @@ public:
 
     // Draws the casters among `draws` as `sun` sees them around `camera`'s view, and gives the
     // light's view-projection the surface shader samples with.
-    void Draw(const engine::Camera& camera, const engine::Light& sun, const std::vector<SceneDraw>& draws, engine::Matrix4& lightViewProj);
+    // `palette` holds the skinned draws' joint rows.
+    void Draw(const engine::Camera& camera, const engine::Light& sun, const std::vector<SceneDraw>& draws, const std::vector<float>& palette,
+              engine::Matrix4& lightViewProj);
 
 private:
-    GlProgram _depth;
-    GLint _model = -1, _viewProj = -1;
+    GlProgram _depth, _skinned[2];  // blended, rigid
+    GLint _model = -1, _viewProj = -1, _skinnedViewProj[2] = {-1, -1}, _joints[2] = {-1, -1};
     GlTexture _texture;
     GlFramebuffer _fbo;
 };

@@ -39,6 +39,23 @@ check "alsa" 0 $?
 if grep -q "ALSA lib" "$work/err"; then echo "FAIL alsa: ALSA's own lines reach stderr"; cat "$work/err"; fail=1; fi
 if [ "$(grep -c "runs silent" "$work/err")" -gt 1 ]; then echo "FAIL alsa: the silent warning repeats"; cat "$work/err"; fail=1; fi
 
+# A session recorded in the window replays in the window (in real time) and headless.
+"$exe" --content "$content" --data-dir "$work/data" --size 320x240 --scene Level1 --frames 60 --record "$work/window.rec" >"$work/out" 2>"$work/err"
+check "window recording" 0 $? "$work/out" "recorded 60 frames"
+"$exe" --content "$content" --replay "$work/window.rec" >"$work/out" 2>"$work/err"
+check "window replay" 0 $? "$work/out" "replay matched the recording: 60 frames"
+"$exe" --headless --content "$content" --replay "$work/window.rec" >"$work/out" 2>"$work/err"
+check "window recording replayed headless" 0 $? "$work/out" "replay matched the recording: 60 frames"
+
+# A model file that is not one stops the start like any broken content, naming the file.
+mkdir -p "$work/broken/scenes" "$work/broken/models"
+printf '{"scenes": ["Broken"]}' >"$work/broken/build.json"
+printf '{"objects": [\n  {"name": "Robot", "components": [{"type": "Model", "asset": "models/robot.glb"}]}\n]}' >"$work/broken/scenes/Broken.json"
+printf 'glTF\002\000\000\000garbage that is no model' >"$work/broken/models/robot.glb"
+"$exe" --content "$work/broken" --data-dir "$work/data" --size 320x240 --frames 5 2>"$work/err"
+check "broken model" 2 $? "$work/err" "models/robot.glb: "
+if ! grep -qF "scenes/Broken.json:2:" "$work/err"; then echo "FAIL broken model: the scene's line is not named"; cat "$work/err"; fail=1; fi
+
 "$exe" --after 2 2>"$work/err"
 check "--after alone" 2 $? "$work/err" "--screenshot"
 

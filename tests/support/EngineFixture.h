@@ -1,6 +1,7 @@
 #pragma once
 // A clean process per test (see ResetProcessState), plus a probe behaviour that records its hooks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,7 +68,9 @@ inline void RegisterProbe() { engine::TypeRegistry::Get().Register<Probe>("Probe
 class TempContent {
 public:
     TempContent() {
-        root_ = std::filesystem::temp_directory_path() / ("ib-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+        // The process id keeps tests that run side by side apart: object addresses repeat from
+        // one process to the next (they do under AddressSanitizer).
+        root_ = std::filesystem::temp_directory_path() / ("ib-content-" + std::to_string(::getpid()) + "-" +
                                                           std::to_string(counter_++) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);

@@ -1,6 +1,7 @@
 #include "engine/content/Json.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/content/FileText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -429,7 +431,7 @@ TEST(JsonTest, DumpEscapesAndRepairsStrings) {
 // Files
 
 TEST(JsonTest, ParseJsonFileNamesTheFile) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironbloom_json_test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironbloom_json_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::path good = dir / "good.json";
     std::filesystem::path bad = dir / "bad.json";
@@ -452,6 +454,24 @@ TEST(JsonTest, ParseJsonFileNamesTheFile) {
 
     EXPECT_FALSE(ParseJsonFile(dir, v, err));  // a directory cannot be read as a file
     EXPECT_FALSE(err.message.empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(JsonTest, ParseJsonFileRefusesAFileBeyondTheLimit) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironbloom_json_limit_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "big.json";
+    JsonValue v;
+    JsonError err;
+    // Whitespace around a number: valid at any length, so only the size can fail it.
+    for (const size_t size : {CONTENT_FILE_MAX_BYTES, CONTENT_FILE_MAX_BYTES + 1}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size - 1, ' ') << '7';
+        const bool parsed = ParseJsonFile(file, v, err);
+        EXPECT_EQ(parsed, size == CONTENT_FILE_MAX_BYTES) << size;
+        if (!parsed) {
+            EXPECT_NE(err.Describe().find("big.json: file is larger than 16 MB"), std::string::npos) << err.Describe();
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -388,6 +388,20 @@ TEST_F(PreferencesTest, AFolderThatCannotBeWrittenOrReadMeansNoSavingSaidOnce) {
     }
 }
 
+TEST_F(PreferencesTest, AFolderThatCannotBeMadeIsSaidOnceAtTheStart) {
+    WriteText(_root / "data", "a file where a folder on the way should be");
+    LogCapture cap;
+    EXPECT_FALSE(Preferences::HasKey("a"));  // the start reads, and says it at once
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_EQ(cap.Lines()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(cap.Contains("cannot be saved in " + _dir.string() + ": " + (_root / "data").string() + " is not a folder"));
+    Preferences::SetInt("a", 2);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(cap.Lines().size(), 1u);  // the saves meet the same problem: not said again
+    EXPECT_EQ(Preferences::GetInt("a"), 2);
+}
+
 TEST_F(PreferencesTest, MissingFileIsQuietlyEmpty) {
     LogCapture cap;
     EXPECT_EQ(Preferences::GetInt("LevelProgress", 1), 1);
@@ -518,6 +532,35 @@ TEST(DataDirTest, DefaultFollowsXdgThenHome) {
         EXPECT_EQ(DefaultDataDir(), c.expected);
         EXPECT_EQ(DataDir(), c.expected);
     }
+}
+
+TEST(DataDirTest, CanWriteSaysWhatStandsInTheWay) {
+    const fs::path root = fs::temp_directory_path() / ("ib-datadir-" + std::to_string(::getpid()));
+    fs::create_directories(root / "readonly");
+    WriteText(root / "file", "a file where a folder should be");
+    fs::permissions(root / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        fs::path dir;
+        bool writable;
+        const char* why;  // fragment of the reason
+    };
+    std::vector<Case> cases = {
+        {root, true, ""},
+        {root / "not" / "yet" / "made", true, ""},  // the save makes it
+        {root / "file", false, "file is not a folder"},
+        {root / "file" / "data", false, "file is not a folder"},
+    };
+    // Permission bits do not hold back root.
+    if (::geteuid() != 0) cases.push_back({root / "readonly" / "data", false, "readonly cannot be written"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir.string());
+        std::string why;
+        EXPECT_EQ(CanWriteDataDir(c.dir, why), c.writable);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(root / "not"));  // asking writes nothing
+    }
+    fs::permissions(root / "readonly", fs::perms::owner_all);
+    fs::remove_all(root);
 }
 
 TEST(DataDirTest, OverrideWinsUntilCleared) {

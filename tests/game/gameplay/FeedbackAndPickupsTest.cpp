@@ -37,11 +37,16 @@ protected:
              "_flashRenderer": "Robot/Body", "_flashColor": "#FFFFFF", "_flashSeconds": 0.2},
             {"type": "Cure", "_rendererToChange": "Robot/Body", "_materialToChange": "materials/Cured.json", "m_StartDelay": )" +
                      std::to_string(cureDelay) + R"(}],
-            "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "primitive": "Box", "sharedMaterials": ["materials/Hostile.json"]}]}]}})",
+            "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "primitive": "Box", "sharedMaterials": ["materials/Hostile.json"]}],
+                "children": [{"name": "Node", "components": [{"type": "MeshRenderer", "primitive": "Box", "sharedMaterials": ["materials/Hostile.json"]}]}]}]}})",
                      Vector3(2, 0, 3));
     }
-    static MeshRenderer* Body(SceneObject* robot) { return robot->Find("Body")->GetComponent<MeshRenderer>(); }
-    static Color Emission(SceneObject* robot) { return Body(robot)->SharedMaterial()->GetColor(game::DamageFeedback::EMISSION); }
+    // The body's own renderer, or one a model put on a node below it.
+    static MeshRenderer* Body(SceneObject* robot, bool node = false) {
+        SceneObject* body = robot->Find("Body");
+        return (node ? body->Find("Node") : body)->GetComponent<MeshRenderer>();
+    }
+    static Color Emission(SceneObject* robot, bool node = false) { return Body(robot, node)->SharedMaterial()->GetColor(game::DamageFeedback::EMISSION); }
 };
 
 TEST_F(HitFeedbackTest, AHitSoundsWhereItLandsAndTheBodyGlowsThenGetsItsOwnEmissionBack) {
@@ -51,13 +56,17 @@ TEST_F(HitFeedbackTest, AHitSoundsWhereItLandsAndTheBodyGlowsThenGetsItsOwnEmiss
     ASSERT_EQ(Playing("hit").size(), 1u);
     EXPECT_TRUE(Approximately(Playing("hit")[0]->GetTransform().Position(), Vector3(2, 1.2f, 2.6f), 1e-3f));
     EXPECT_EQ(Emission(robot), Color(1, 1, 1, 1));
+    EXPECT_EQ(Emission(robot, true), Color(1, 1, 1, 1));
     std::string error;
     const auto shared = Assets::Load<Material>("materials/Hostile.json", error);
     ASSERT_NE(shared, nullptr) << error;
     EXPECT_NEAR(shared->GetColor(game::DamageFeedback::EMISSION).r, 0x20 / 255.0f, 1e-3f);  // the asset itself is left alone
     Seconds(0.25);
     EXPECT_FALSE(robot->GetComponent<game::DamageFeedback>()->IsFlashing());
-    EXPECT_TRUE(Approximately(Vector3(Emission(robot).r, Emission(robot).g, Emission(robot).b), Vector3(0x20 / 255.0f, 0, 0), 1e-3f));
+    for (bool node : {false, true}) {
+        const Color after = Emission(robot, node);
+        EXPECT_TRUE(Approximately(Vector3(after.r, after.g, after.b), Vector3(0x20 / 255.0f, 0, 0), 1e-3f)) << node;
+    }
     EXPECT_TRUE(Playing("down").empty());
 }
 
@@ -69,8 +78,10 @@ TEST_F(HitFeedbackTest, TheLethalHitsGlowEndingLeavesTheCuredLookInPlace) {
     Seconds(0.1);  // cured while still glowing
     EXPECT_EQ(Body(robot)->SharedMaterial()->Name(), "Cured");
     Seconds(0.3);
-    EXPECT_EQ(Body(robot)->SharedMaterial()->Name(), "Cured");
-    EXPECT_FALSE(Body(robot)->SharedMaterial()->HasProperty(game::DamageFeedback::EMISSION));
+    for (bool node : {false, true}) {
+        EXPECT_EQ(Body(robot, node)->SharedMaterial()->Name(), "Cured") << node;
+        EXPECT_FALSE(Body(robot, node)->SharedMaterial()->HasProperty(game::DamageFeedback::EMISSION)) << node;
+    }
 }
 
 class PickupTest : public HitFeedbackTest {

@@ -23,6 +23,7 @@
 #include "game/gameplay/Robot.h"
 #include "packages/behaviourtree/BehaviourTree.h"
 #include "packages/behaviourtree/MovementTasks.h"
+#include "packages/character/CharacterHealth.h"
 
 namespace {
 
@@ -86,6 +87,15 @@ TEST_P(LevelsContentTest, EveryRobotPatrolsItsOwnRouteUnderTheUpdaterAndOnlyTheP
     EXPECT_NE(Find("KillVolume")->GetComponent<game::PlayerKillVolume>(), nullptr);
     EXPECT_TRUE(Find("KillVolume/Pad")->GetComponent<engine::MeshRenderer>()->IsActiveAndEnabled());
     EXPECT_NE(Find("KillVolume/Glow"), nullptr);
+
+    // A cured robot takes the cured look on the renderers its model made, and drops its item.
+    engine::SceneObject* first = &robots.front()->Object();
+    const auto renderers = first->Find("Body")->GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    first->GetComponent<character::CharacterHealth>()->Damage(1000, first->GetTransform().Position(), {}, nullptr);
+    for (int i = 0; i < 60; ++i) engine::Engine::Frame(backend_);
+    for (const engine::MeshRenderer* renderer : renderers) EXPECT_EQ(renderer->SharedMaterial()->Name(), "RobotCured") << renderer->Object().Path();
+    EXPECT_NE(engine::World::Get().FindByPath("HealthPickup(Clone)"), nullptr);
     EXPECT_FALSE(log_.Contains("error"));
 
     // The layers meet again once the level is gone.

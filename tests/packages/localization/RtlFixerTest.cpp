@@ -156,6 +156,10 @@ TEST(RtlFixer, EachLineIsFixedOnItsOwnInOrder) {
     EXPECT_EQ(RtlFixer::Fix("Play\nمرحبا\r\nلا\rسلام\n"),
               "Play\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\r\n\uFEFB\r\uFEE1\uFEFC\uFEB3\n");
     EXPECT_EQ(RtlFixer::Fix("\n\n"), "\n\n");
+    // a line of nothing but a direction control or a dropped mark comes out empty; the CR before
+    // it and the LF after it stay two breaks
+    EXPECT_EQ(RtlFixer::Fix("\r\u2067\nا"), "\r\r\uFE8D");
+    EXPECT_EQ(RtlFixer::Fix("\r\r\u0651\nت", false), "\r\r\r\uFE95");
 }
 
 TEST(RtlFixer, InvalidUtf8BecomesReplacementCharacter) {
