@@ -10,7 +10,10 @@
 //                  [--tolerance PERCENT]
 //
 // Prints one line per load and a verdict: resident memory after the last load within the tolerance
-// (default 5 %) of the memory after the first. Exit 0 when it holds, 1 when it does not or a load
+// (default 5 %) of the memory after the first scene's second visit. The first round through the
+// build list fills the asset cache (models, textures and clips stay resident by design, shared by
+// every later load), so growth is judged from there on; a run shorter than one round judges from
+// the first load. Exit 0 when it holds, 1 when it does not or a load
 // failed, 2 for a bad command line. Built with AddressSanitizer the memory figures mean nothing
 // (freed blocks sit in its quarantine), so they are printed but not judged; LeakSanitizer judges
 // the run at exit instead.
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
             break;
         }
         last = SettledMegabytes();
-        if (load == 1) first = last;
+        if (load == 1 || load == scenes + 1) first = last;
         peak = std::max(peak, last);
         std::printf("%4d  %-20s  %-10s  %8.1f\n", load, engine::Scenes::SceneName(index).c_str(),
                     background ? "background" : "switch", last);
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
     if (failed) return 1;
 
     const double growth = (last - first) / first * 100.0;
-    std::printf("soak: %d loads; resident after the first %.1f MB, after the last %.1f MB (%+.1f %%), peak %.1f MB\n",
+    std::printf("soak: %d loads; resident after the first round %.1f MB, after the last %.1f MB (%+.1f %%), peak %.1f MB\n",
                 o.loads, first, last, growth, peak);
 #ifdef IB_SOAK_UNDER_ASAN
     std::printf("soak: built with AddressSanitizer, memory not judged; leaks are reported at exit\n");
