@@ -6,6 +6,7 @@
 #include "game/gameplay/Cure.h"
 #include "game/gameplay/DamageFeedback.h"
 #include "game/gameplay/DropItemOnDeath.h"
+#include "game/gameplay/FightAnimation.h"
 #include "game/gameplay/HealthPickup.h"
 #include "game/gameplay/HurtScreenFlash.h"
 #include "game/gameplay/IgnoreLayerCollision.h"
@@ -32,6 +33,7 @@ void RegisterCombatTypes() {
     r.Register<PatrolPointsGroup>("PatrolPointsGroup");
     r.Register<RobotCombat>("RobotCombat");
     r.Register<DamageFeedback>("DamageFeedback");
+    r.Register<FightAnimation>("FightAnimation");
     r.Register<HealthPickup>("HealthPickup");
     r.Register<HurtScreenFlash>("HurtScreenFlash");
     r.Register<IgnoreLayerCollision>("IgnoreLayerCollision");

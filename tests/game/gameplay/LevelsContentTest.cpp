@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Backend.h"
+#include "engine/math/Quaternion.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,6 +26,7 @@
 #include "packages/behaviourtree/BehaviourTree.h"
 #include "packages/behaviourtree/MovementTasks.h"
 #include "packages/character/CharacterHealth.h"
+#include "packages/character/HitscanWeapon.h"
 
 namespace {
 
@@ -88,8 +91,29 @@ TEST_P(LevelsContentTest, EveryRobotPatrolsItsOwnRouteUnderTheUpdaterAndOnlyTheP
     EXPECT_TRUE(Find("KillVolume/Pad")->GetComponent<engine::MeshRenderer>()->IsActiveAndEnabled());
     EXPECT_NE(Find("KillVolume/Glow"), nullptr);
 
-    // A cured robot takes the cured look on the renderers its model made, and drops its item.
+    // A robot's model flinches at a hit and fires at what its weapon is turned on; once cured it
+    // takes the cured look on the renderers its model made, and drops its item.
     engine::SceneObject* first = &robots.front()->Object();
+    auto* animator = first->GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    first->GetComponent<character::CharacterHealth>()->Damage(1, first->GetTransform().Position(), {}, nullptr);
+    bool flinched = false;  // a robot out of the camera's sight is posed only every few frames
+    for (int i = 0; i < 10 && !flinched; ++i) {
+        engine::Engine::Frame(backend_);
+        flinched = animator->GetCurrentStateName() == "Hit";
+    }
+    EXPECT_TRUE(flinched) << animator->GetCurrentStateName();
+    for (int i = 0; i < 60; ++i) engine::Engine::Frame(backend_);
+    engine::Vector3 toPlayer = Find("Player")->GetTransform().Position() - first->GetTransform().Position();
+    toPlayer.y = 0.0f;
+    first->GetTransform().SetRotation(engine::Quaternion::LookRotation(toPlayer.Normalized()));
+    ASSERT_TRUE(first->Find("Gun")->GetComponent<character::HitscanWeapon>()->TryFire(*Find("Player")));
+    bool shot = false;
+    for (int i = 0; i < 20 && !shot; ++i) {
+        engine::Engine::Frame(backend_);
+        shot = animator->GetCurrentStateName() == "Shoot";
+    }
+    EXPECT_TRUE(shot) << animator->GetCurrentStateName();
     const auto renderers = first->Find("Body")->GetComponentsInChildren<engine::MeshRenderer>(true);
     ASSERT_FALSE(renderers.empty());
     first->GetComponent<character::CharacterHealth>()->Damage(1000, first->GetTransform().Position(), {}, nullptr);
