@@ -125,6 +125,8 @@ TEST_F(FightWindowTest, ThePadsTriggerFiresTheLaserWhoseBeamShowsAndHurtsTheGuar
     int most = 0;
     platform::Image brightest;
     Play(1.5, [&](const platform::Image& shot) {
+        // Only while the guard stands: once cured, the glow of what it drops is cyan too.
+        if (Health("Robots/Robot 1") <= 0.0f) return;
         const int n = LaserPixels(shot);
         if (n > most) {
             most = n;
