@@ -46,6 +46,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/CachedComponent.h"
 #include "engine/scene/SceneObject.h"
 #include "packages/behaviourtree/RobotServices.h"
 
@@ -58,6 +59,7 @@ class LineRenderer;
 namespace character {
 
 class CharacterHealth;
+class CharacterInput;
 class MuzzleFlash;
 class WeaponPerspectiveProperties;
 
@@ -194,6 +196,7 @@ private:
     double _nextFireTime = 0.0;
     bool _inUse = false;
     bool _firedThisPull = false;
+    engine::CachedComponent<CharacterInput> _shooterInput;  // read every frame
 };
 
 }  // namespace character
