@@ -32,6 +32,8 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 }
 
 void AudioSource::OnEnabled() {
+    // The first one-shot's slot, made here rather than by the frame that plays it.
+    if (_oneShots.capacity() == 0) _oneShots.reserve(1);
     AudioSystem::Get().Register(this);
     if (playOnAwake && clip && !_main.playing) Play();
 }
@@ -91,6 +93,11 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 }
 
 void AudioSource::FillVoices(std::vector<AudioVoice>& out, const AudioMixer* mixer) {
+    // A silent source adds nothing the mix would play: a crowd of quiet robots costs nothing.
+    bool audible = _main.playing && !_paused;
+    for (const AudioVoice& o : _oneShots) audible = audible || o.playing;
+    _voiceCount = 0;
+    if (!audible) return;
     const Vector3 p = GetTransform().Position();
     const int group = mixer && !outputGroup.empty() ? mixer->FindGroup(outputGroup) : -1;
     auto shape = [&](AudioVoice& v, float scale) {
@@ -147,7 +154,11 @@ AudioSystem& AudioSystem::Get() {
 AudioSystem::AudioSystem() = default;
 
 void AudioSystem::Register(AudioSource* source) {
-    if (std::find(_sources.begin(), _sources.end(), source) == _sources.end()) _sources.push_back(source);
+    if (std::find(_sources.begin(), _sources.end(), source) == _sources.end()) {
+        _sources.push_back(source);
+        // Room for a voice and a one-shot each, made now rather than by a later frame's mix.
+        _voices.reserve(2 * _sources.size());
+    }
 }
 
 void AudioSystem::Unregister(AudioSource* source) { std::erase(_sources, source); }
