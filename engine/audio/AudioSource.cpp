@@ -32,8 +32,9 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 }
 
 void AudioSource::OnEnabled() {
-    // The first one-shot's slot, made here rather than by the frame that plays it.
-    if (_oneShots.capacity() == 0) _oneShots.reserve(1);
+    // Slots for a few overlapping one-shots (footsteps, a shot and its echo), made here rather
+    // than by the frame that plays them.
+    if (_oneShots.capacity() == 0) _oneShots.reserve(4);
     AudioSystem::Get().Register(this);
     if (playOnAwake && clip && !_main.playing) Play();
 }
