@@ -12,6 +12,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Platform.h"
+#include "engine/scene/Scenes.h"
 #include "engine/tools/ScenarioRunner.h"
 #include "game/GameOptions.h"
 #include "game/GameTypes.h"
@@ -55,13 +56,37 @@ bool StartEngine(const engine::EngineOptions& options) {
 }
 
 #ifdef IRONBLOOM_HAS_WINDOW
-// Frame times between the ends of consecutive frames, so waiting for the swap counts too.
-void PrintBench(std::vector<double>& ms) {
-    if (ms.empty()) return;
+double Median(std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
+    return ms[ms.size() / 2];
+}
+
+// Frame times between the ends of consecutive frames, so waiting for the swap counts too; then
+// the same machine's empty frame (clear and swap), so the figure says how near the limit it is.
+void PrintBench(std::vector<double>& ms, platform::SdlBackend& backend) {
+    if (ms.empty()) return;
+    const double median = Median(ms);
     const double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
     std::printf("bench: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", ms.size(), median, p99);
+    constexpr int EMPTY_FRAMES = 120;
+    std::vector<double> empty = backend.MeasureEmptyFrames(EMPTY_FRAMES);
+    if (empty.empty()) return;
+    const double emptyMedian = Median(empty);
+    std::printf("bench: empty frame (clear and swap), %zu frames, median %.2f ms; the scene's frames take %.1fx that\n",
+                empty.size(), emptyMedian, emptyMedian > 0 ? median / emptyMedian : 0.0);
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// One line per scene switch once the new scene's first whole frame has ended: what its load cost
+// beyond any wait the game asks for. The monotonic time lets a script that noted when it started
+// the game say how long the start took, loading the libraries before main included.
+void PrintSwitchCost(const engine::SwitchCost& cost, std::chrono::steady_clock::time_point frameEnd) {
+    const double firstFrame = Ms(frameEnd - cost.ended);
+    std::printf("bench: scene %s (%s): read %.1f ms, switch %.1f ms, first frame %.1f ms, in all %.1f ms; ready at %.3f ms monotonic\n",
+                engine::Scenes::ActiveScene().name.c_str(), cost.background ? "background" : "direct", cost.readMs,
+                cost.switchMs, firstFrame, cost.readMs + cost.switchMs + firstFrame, Ms(frameEnd.time_since_epoch()));
+    std::fflush(stdout);
 }
 
 int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
@@ -102,9 +127,15 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
         frames = cl.benchFrames;
         frameMs.reserve(static_cast<size_t>(frames));
         // The hook runs after this block, every frame: it owns the time of the last frame.
-        engine::Engine::SetAfterFrame([&frameMs, last = std::chrono::steady_clock::now()]() mutable {
+        engine::Engine::SetAfterFrame([&frameMs, last = std::chrono::steady_clock::now(), shown = 0]() mutable {
             const auto now = std::chrono::steady_clock::now();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            frameMs.push_back(Ms(now - last));
+            // A switch ends inside a frame; the scene's first whole frame is the next one.
+            const engine::SwitchCost& cost = engine::Scenes::LastSwitchCost();
+            if (cost.handle != shown && cost.ended <= last) {
+                PrintSwitchCost(cost, now);
+                shown = cost.handle;
+            }
             last = now;
         });
     }
@@ -112,7 +143,7 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
     const int sessionStatus = session.Finish();
     engine::Engine::SetAfterFrame({});
     engine::Engine::Shutdown();
-    PrintBench(frameMs);
+    PrintBench(frameMs, backend);
     if (!cl.screenshot.empty()) {
         if (!backend.ScreenshotTaken()) {
             std::fprintf(stderr, "ironbloom: the run ended before the screenshot at %.2f s of play\n", cl.after);

@@ -48,6 +48,8 @@ void BM_ParseAndCreateScene5000(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::TypeRegistry::Get().Register<BenchSpinner>("BenchSpinner");
     const std::string text = GenerateScene(5000);
+    // Counted while the scene stands: each iteration's reset empties the world again.
+    size_t created = 0;
     for (auto _ : state) {
         engine::SceneDocument doc;
         std::string error;
@@ -58,10 +60,11 @@ void BM_ParseAndCreateScene5000(benchmark::State& state) {
         auto roots = engine::InstantiateScene(doc);
         benchmark::DoNotOptimize(roots.data());
         state.PauseTiming();
+        created = engine::World::Get().ObjectCount();
         engine::World::Reset();
         state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(engine::World::Get().ObjectCount());
+    state.counters["objects"] = static_cast<double>(created);
 }
 BENCHMARK(BM_ParseAndCreateScene5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

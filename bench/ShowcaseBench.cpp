@@ -9,30 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/environment/ThemeManager.h"
-#include "game/GameOptions.h"
-#include "game/GameTypes.h"
+
+#include "BenchGame.h"
 
 namespace {
 
-bool StartIn(const char* scene, benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    game::RegisterTypes();
-    engine::EngineOptions options;
-    options.contentDir = IB_SOURCE_CONTENT_DIR;
-    options.dataDir = "/tmp/ironbloom-bench-data";
-    options.firstScene = scene;
-    options.validateContent = false;
-    options.beforeFirstScene = game::BeforeFirstScene;
-    std::string error;
-    if (!engine::Engine::Start(options, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    return true;
-}
-
 void BM_ShowcaseFrame(benchmark::State& state, const char* scene) {
-    if (!StartIn(scene, state)) return;
+    if (!bench::StartIn(scene, state)) return;
     engine::HeadlessBackend backend;
     for (int i = 0; i < 120; ++i) engine::Engine::Frame(backend);  // first frames, growing props settled
     for (auto _ : state) engine::Engine::Frame(backend);
@@ -43,7 +26,7 @@ BENCHMARK_CAPTURE(BM_ShowcaseFrame, town, "scene_town")->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(BM_ShowcaseFrame, interior, "scene_lightsOn")->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_ThemeSwitch(benchmark::State& state) {
-    if (!StartIn("scene_lightsOn", state)) return;
+    if (!bench::StartIn("scene_lightsOn", state)) return;
     engine::HeadlessBackend backend;
     engine::Engine::Frame(backend);
     auto* themes = engine::FindObjectOfType<game::ThemeManager>();

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMix.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/scene/TypeIndex.h"
 
 namespace engine {
 
@@ -130,7 +131,9 @@ void AudioSource::TakeBack(const AudioVoice* voices, size_t count) {
     }
 }
 
-AudioListener* AudioListener::Active() { return FindObjectOfType<AudioListener>(); }
+AudioListener* AudioListener::Active() { return TypeIndex<AudioListener>::FirstActive(); }
+void AudioListener::OnWake() { TypeIndex<AudioListener>::Add(this); }
+void AudioListener::OnDestroyed() { TypeIndex<AudioListener>::Remove(this); }
 
 AudioSystem& AudioSystem::Get() {
     static AudioSystem* system = [] {

@@ -76,7 +76,13 @@ private:
 
 class AudioListener : public Behaviour {
 public:
+    // The first listener on an active object, as FindObjectOfType finds it (without the search:
+    // the mix asks every frame).
     static AudioListener* Active();
+
+protected:
+    void OnWake() override;
+    void OnDestroyed() override;
 };
 
 class AudioSystem : public WorldSystem {

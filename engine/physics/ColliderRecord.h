@@ -63,6 +63,10 @@ struct ColliderRecord {
     btConvexShape* capsule = nullptr;
     CharacterMotion motion;
     bool grounded = false;
+    // Settled on the ground by its last move: where, and the change grid's count just after.
+    bool resting = false;
+    PhysVec3 restPosition{};
+    uint64_t restStamp = 0;
 
     btCollisionShape* Shape() const { return shapes.empty() ? nullptr : shapes.back().get(); }
 };

@@ -23,12 +23,12 @@ PhysicsSystem::PhysicsSystem() : _world(std::make_unique<PhysicsWorld>()) {}
 void PhysicsSystem::Add(Collider* c) {
     if (c->Id() == INVALID_COLLIDER) return;
     _colliders[c->Id()] = Ref<Collider>(c);
-    _order.push_back(c);
+    if (!dynamic_cast<CharacterMover*>(c)) _order.push_back(c);
 }
 
 void PhysicsSystem::Remove(Collider* c) {
     _colliders.erase(c->Id());
-    std::erase(_order, c);
+    if (!dynamic_cast<CharacterMover*>(c)) std::erase(_order, c);
 }
 
 Collider* PhysicsSystem::Find(ColliderId id) const {
@@ -40,7 +40,7 @@ void PhysicsSystem::OnFixedStep(float step) {
     PhysicsWorld& world = *_world;
     // Static and kinematic colliders follow their transforms.
     for (Collider* c : _order) {
-        if (!c->IsActiveAndEnabled() || dynamic_cast<CharacterMover*>(c)) continue;
+        if (!c->IsActiveAndEnabled()) continue;
         if (world.GetBodyType(c->Id()) == BodyType::Dynamic) continue;
         PhysVec3 p = ToPhys(c->GetTransform().Position());
         PhysQuat q = ToPhys(c->GetTransform().Rotation());
@@ -81,7 +81,9 @@ void PhysicsSystem::Deliver(const TriggerEvent& e) {
 }
 
 void PhysicsSystem::OnWorldReset() {
-    for (Collider* c : _order) c->_id = INVALID_COLLIDER;  // their handles belong to the old world
+    // Their handles belong to the old world.
+    for (auto& [id, collider] : _colliders)
+        if (Collider* c = collider.Get()) c->_id = INVALID_COLLIDER;
     _colliders.clear();
     _order.clear();
     _world = std::make_unique<PhysicsWorld>();

@@ -37,7 +37,8 @@ private:
     void Deliver(const TriggerEvent& e);
     std::unique_ptr<PhysicsWorld> _world;
     std::unordered_map<ColliderId, Ref<Collider>> _colliders;
-    std::vector<Collider*> _order;  // creation order, for pose syncing
+    // Creation order, for pose syncing; not the characters, which move themselves.
+    std::vector<Collider*> _order;
     std::vector<TriggerEvent> _events;
     std::vector<Behaviour*> _receivers;
 };

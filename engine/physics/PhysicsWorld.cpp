@@ -20,6 +20,24 @@ namespace {
 
 // Rays and sweeps longer than this lose all precision in their hit fractions.
 constexpr float MAX_QUERY_DISTANCE = 100000.0f;
+// A character pressed down that moves less than this has settled: it stands on something.
+constexpr float REST_MOVE = 1e-5f;
+
+// A character at rest sleeps in the simulation: it neither has its bounds refreshed nor its
+// velocity measured each step (a kinematic body otherwise never sleeps), and without a velocity
+// it pushes nothing. Moving again wakes it, and with it whatever it touches.
+void SetResting(ColliderRecord& c, bool resting) {
+    if (c.resting == resting) return;
+    c.resting = resting;
+    btRigidBody& body = *c.body;
+    if (resting) {
+        body.forceActivationState(ISLAND_SLEEPING);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    }
+}
 
 // Normalizes a query's direction and length; false when the query can find nothing.
 bool PrepareQuery(const PhysVec3& origin, const PhysVec3& direction, float& maxDistance, PhysVec3& dir) {
@@ -98,6 +116,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
         c->enabled = false;
         c->occupants.clear();
         c->grounded = false;
+        SetResting(*c, false);
     }
 }
 
@@ -216,7 +235,10 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
         masks[layerA] &= ~(1u << layerB);
         masks[layerB] &= ~(1u << layerA);
     }
-    if (masks[layerA] != before) _impl->matrixChanged = true;
+    if (masks[layerA] != before) {
+        _impl->matrixChanged = true;
+        _impl->changes.MarkEverywhere();  // what blocks whom, all over
+    }
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const { return _impl->LayersCollide(layerA, layerB); }
@@ -416,11 +438,28 @@ MoveResult PhysicsWorld::MoveCharacter(ColliderId id, const PhysVec3& displaceme
     }
     if (!c->enabled) return result;
 
+    // Pressed straight down where it settled, a character whose surroundings have not changed
+    // since would be found where it is: no need to ask the world again. This is every frame of
+    // every robot standing at its post.
+    const bool pressedDown = displacement.x == 0 && displacement.z == 0 && displacement.y <= 0;
+    if (pressedDown && c->resting && result.position == c->restPosition && !_impl->ChangedAround(*c, c->restStamp)) {
+        result.grounded = true;
+        result.collidedBelow = true;
+        return result;
+    }
+
     WorldCharacterQueries queries(*_impl, *c);
     result = CollideAndSlide(queries, c->motion).Move(result.position, displacement, c->grounded);
     body.getWorldTransform().setOrigin(ToBt(result.position));
     _impl->UpdateBounds(*c);
     c->grounded = result.grounded;
+    const bool settled = pressedDown && result.grounded && !result.collidedSides && !result.collidedAbove &&
+                         LengthSquared(result.moved) < REST_MOVE * REST_MOVE;
+    SetResting(*c, settled);
+    if (settled) {
+        c->restPosition = result.position;
+        c->restStamp = _impl->changes.Now();
+    }
     return result;
 }
 
@@ -446,6 +485,7 @@ void PhysicsWorld::SetCharacterPosition(ColliderId id, const PhysVec3& position)
     c->body->setInterpolationWorldTransform(pose);
     _impl->UpdateBounds(*c);
     c->grounded = false;
+    SetResting(*c, false);
     if (c->enabled) {
         WorldCharacterQueries queries(*_impl, *c);
         c->grounded = CollideAndSlide(queries, c->motion).IsOnGround(position);

@@ -11,6 +11,9 @@ namespace {
 
 // Grown around a body that goes away, to wake what rests on it.
 constexpr float WAKE_MARGIN = 0.1f;
+// Around a resting character, as far as any of its move's queries reach sideways: the skin, the
+// ground tolerance and the ledge probe, rounded up.
+constexpr float REST_REACH = 0.1f;
 
 bool BoundsMeet(const btVector3& lo, const btVector3& hi, const ColliderRecord& other) {
     btVector3 otherLo, otherHi;
@@ -82,9 +85,25 @@ ColliderId WorldState::Insert(std::unique_ptr<ColliderRecord> collider) {
     return c.id;
 }
 
+void WorldState::MarkGeometry(const ColliderRecord& c, bool withBroadphaseBounds) {
+    if (withBroadphaseBounds)
+        if (const btBroadphaseProxy* proxy = c.body->getBroadphaseHandle()) MarkBounds(proxy->m_aabbMin, proxy->m_aabbMax);
+    btVector3 lo, hi;
+    c.body->getAabb(lo, hi);
+    MarkBounds(lo, hi);
+}
+
+bool WorldState::ChangedAround(const ColliderRecord& character, uint64_t stamp) const {
+    btVector3 lo, hi;
+    character.body->getAabb(lo, hi);
+    const float reach = REST_REACH + character.motion.skinWidth;
+    return changes.LatestIn(lo.x() - reach, lo.z() - reach, hi.x() + reach, hi.z() + reach) > stamp;
+}
+
 void WorldState::AddToWorld(ColliderRecord& c) {
     MarkChanged(c);
     world.addRigidBody(c.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    MarkGeometry(c, false);
     if (c.type == BodyType::Dynamic) {
         // The world only hands its gravity to bodies that want it, and only while awake.
         c.body->setGravity(c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
@@ -96,6 +115,7 @@ void WorldState::RemoveFromWorld(ColliderRecord& c) {
     btVector3 lo, hi;
     c.body->getAabb(lo, hi);
     world.removeRigidBody(c.body.get());
+    MarkBounds(lo, hi);
     WakeAround(lo, hi);
 }
 
@@ -113,6 +133,10 @@ void WorldState::NoteSimulatedMotion() {
         if (!c || c->type != BodyType::Dynamic || !c->enabled) continue;
         const btTransform& pose = c->body->getWorldTransform();
         if (pose == c->lastPose) continue;
+        btVector3 lo, hi;
+        c->Shape()->getAabb(c->lastPose, lo, hi);
+        MarkBounds(lo, hi);
+        MarkGeometry(*c, false);
         c->lastPose = pose;
         c->changedAt = stepIndex;
         // Fell asleep at the end of this step after moving: the bounds pass skipped it.
@@ -123,13 +147,16 @@ void WorldState::NoteSimulatedMotion() {
 void WorldState::RefreshPairs(ColliderRecord& c) {
     MarkChanged(c);
     if (!c.enabled) return;
+    MarkGeometry(c, false);
     world.refreshBroadphaseProxy(c.body.get());
     if (c.type == BodyType::Dynamic) c.body->activate(true);
 }
 
 void WorldState::UpdateBounds(ColliderRecord& c) {
     MarkChanged(c);
-    if (c.enabled) world.updateSingleAabb(c.body.get());
+    if (!c.enabled) return;
+    MarkGeometry(c, true);
+    world.updateSingleAabb(c.body.get());
 }
 
 void WorldState::UpdateTriggers() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/ChangeGrid.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/QueryCallbacks.h"
 
@@ -78,6 +79,12 @@ struct WorldState {
 
     // Call whenever a collider moves or changes what it overlaps: the next Step tests it anew.
     void MarkChanged(ColliderRecord& c) { c.changedAt = stepIndex + 1; }
+    // Stamps the change grid where the collider's bounds are now (and, through its
+    // broadphase entry, where they were until the broadphase hears of the change).
+    void MarkGeometry(const ColliderRecord& c, bool withBroadphaseBounds);
+    void MarkBounds(const btVector3& lo, const btVector3& hi) { changes.Mark(lo.x(), lo.z(), hi.x(), hi.z()); }
+    // Whether anything that could block this character changed near where it rests since `stamp`.
+    bool ChangedAround(const ColliderRecord& character, uint64_t stamp) const;
     // Dynamic bodies move inside the simulation; find out which did this step.
     void NoteSimulatedMotion();
     void RefreshPairs(ColliderRecord& c);
@@ -110,6 +117,9 @@ struct WorldState {
     std::vector<uint8_t> generations;
     std::vector<uint32_t> freeSlots;
     size_t liveCount = 0;
+
+    // What changed where, for characters at rest (see ChangeGrid).
+    ChangeGrid changes;
 
     std::vector<TriggerEvent> events;
     std::vector<ColliderId> inside;

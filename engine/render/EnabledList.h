@@ -27,9 +27,11 @@ public:
     }
 
     static void Remove(T* item) {
+        // Sorted by id: unloading a level of thousands of renderers must not search for each.
         auto& items = Storage();
-        auto it = std::find(items.begin(), items.end(), item);
-        if (it != items.end()) items.erase(it);
+        auto it = std::lower_bound(items.begin(), items.end(), item,
+                                   [](const T* a, const T* b) { return a->InstanceId() < b->InstanceId(); });
+        if (it != items.end() && *it == item) items.erase(it);
     }
 
 private:

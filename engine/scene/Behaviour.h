@@ -13,6 +13,12 @@
 //  - OnDestroyed: once, at the end of the frame in which it (or its object) was destroyed,
 //    only if it had woken.
 // Routines started by a behaviour stop when its object is deactivated or destroyed.
+//
+// The world visits a behaviour's OnFrame, OnLateFrame and OnFixedStep only if its class
+// overrides them: the empty bodies here tell the world, the first time they run, that this
+// behaviour has no such hook, and it is left out of that hook's walk from then on. A scene of
+// thousands of behaviours pays only for the hooks they have. The empty bodies are private so that
+// an override cannot call them (it would be taken for having none).
 #include <functional>
 
 #include "engine/core/Routine.h"
@@ -59,9 +65,6 @@ protected:
     virtual void OnWake() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnFixedStep() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
 
@@ -69,12 +72,19 @@ private:
     friend class World;
     friend class SceneObject;
 
+    // The hooks the world walks every frame, in the order of HOOK_COUNT's indices.
+    static constexpr int FIXED_STEP_HOOK = 0, FRAME_HOOK = 1, LATE_FRAME_HOOK = 2, HOOK_COUNT = 3;
+    virtual void OnFixedStep() { _absentHooks |= 1u << FIXED_STEP_HOOK; }
+    virtual void OnFrame() { _absentHooks |= 1u << FRAME_HOOK; }
+    virtual void OnLateFrame() { _absentHooks |= 1u << LATE_FRAME_HOOK; }
+
     bool _enabled = true;
     bool _woken = false;
     bool _live = false;            // OnEnabled has run and OnDisabled has not
     bool _firstFrameQueued = false;
     bool _firstFrameDone = false;
-    size_t _slot = 0;              // index in the world's behaviour list
+    unsigned char _absentHooks = 0;      // bits by hook index: the class does not override it
+    size_t _hookSlots[HOOK_COUNT] = {};  // index in each of the world's hook lists
 };
 
 }  // namespace engine

@@ -27,8 +27,18 @@ void SceneObject::SetActive(bool active) {
     World::Get().RefreshActivation(*this);
 }
 
+void SceneObject::ComponentsChanged() {
+    _componentsVersion = ++_lastVersion;
+    SubtreeChanged();
+}
+
+void SceneObject::SubtreeChanged() {
+    for (SceneObject* o = this; o; o = o->_parent) o->_subtreeVersion = ++_lastVersion;
+}
+
 void SceneObject::DetachFromParent() {
     if (_parent) {
+        _parent->SubtreeChanged();
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
@@ -46,6 +56,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
+        parent->SubtreeChanged();
         _kept = false;
     } else {
         _scene = scene;
@@ -116,12 +127,14 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     World::Get().OnAttached(c);
 }
 
 void SceneObject::RemoveComponentNow(Component* component) {
     auto it = std::find_if(_components.begin(), _components.end(), [&](const auto& c) { return c.get() == component; });
     if (it != _components.end()) _components.erase(it);
+    ComponentsChanged();
 }
 
 Component::~Component() = default;

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, active flag, parent and ordered children, a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,12 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Change whenever what GetComponent (or GetComponentInChildren, inactive objects included)
+    // can find here changes: a component added, going or gone, on this object or, for the
+    // subtree's, on any object below it, and objects coming into or leaving the subtree. Never
+    // the same for two objects: a cached lookup is good while its version holds.
+    uint64_t ComponentsVersion() const { return _componentsVersion; }
+    uint64_t SubtreeVersion() const { return _subtreeVersion; }
 
 private:
     friend class World;
@@ -118,6 +125,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RemoveComponentNow(Component* component);
     void DetachFromParent();
+    void ComponentsChanged();
+    void SubtreeChanged();
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -132,6 +141,9 @@ private:
     std::vector<SceneObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;
     Transform _transform;
+    uint64_t _componentsVersion = ++_lastVersion;
+    uint64_t _subtreeVersion = ++_lastVersion;
+    static inline uint64_t _lastVersion = 0;
 };
 
 }  // namespace engine

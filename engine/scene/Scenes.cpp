@@ -21,6 +21,7 @@ struct SceneState : WorldSystem {
     uint32_t loadsAsked = 0;
     LoadSync* loadSync = nullptr;
     Notification<const SceneInfo&> loaded;
+    SwitchCost lastCost;
     bool registered = false;
 
     void OnEndFrame() override { Scenes::EndOfFrame(); }
@@ -30,6 +31,10 @@ struct SceneState : WorldSystem {
         loadsAsked = 0;
     }
 };
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 SceneState& State() {
     static SceneState state;
@@ -165,6 +170,7 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int buildIndex) {
     std::string file = SceneFile(buildIndex);
     AsyncLoad* raw = op.get();
     op->_worker = std::thread([raw, file] {
+        const auto started = std::chrono::steady_clock::now();
         std::string error;
         bool ok = PrepareScene(file, *raw->_document, error, [raw](float p) {
             // Held at 0.9 until the switch, as the loader's progress bar expects.
@@ -177,6 +183,7 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int buildIndex) {
         } else {
             raw->_workerProgress.store(0.9f);
         }
+        raw->_readMs = MsSince(started);
         raw->MarkPrepared();
     });
     State().loads.push_back(op);
@@ -216,16 +223,20 @@ bool Scenes::LoadNow(int buildIndex, std::string& error) {
         error = "no scene with build index " + std::to_string(buildIndex);
         return false;
     }
+    const auto started = std::chrono::steady_clock::now();
     SceneDocument doc;
     if (!PrepareScene(SceneFile(buildIndex), doc, error)) return false;
-    return Switch(buildIndex, doc, error);
+    return Switch(buildIndex, doc, false, MsSince(started), error);
 }
 
 const SceneInfo& Scenes::ActiveScene() { return State().active; }
 
 Notification<const SceneInfo&>& Scenes::SceneLoaded() { return State().loaded; }
 
-bool Scenes::Switch(int buildIndex, const SceneDocument& document, std::string& error) {
+const SwitchCost& Scenes::LastSwitchCost() { return State().lastCost; }
+
+bool Scenes::Switch(int buildIndex, const SceneDocument& document, bool background, double readMs, std::string& error) {
+    const auto started = std::chrono::steady_clock::now();
     SceneState& s = State();
     World& world = World::Get();
     world.UnloadSceneObjects();
@@ -242,6 +253,7 @@ bool Scenes::Switch(int buildIndex, const SceneDocument& document, std::string& 
     Assets::ReleaseUnused();
     SceneInfo info = s.active;
     s.loaded.Raise(info);
+    s.lastCost = SwitchCost{info.handle, background, readMs, MsSince(started), std::chrono::steady_clock::now()};
     return true;
 }
 
@@ -283,7 +295,7 @@ void Scenes::EndOfFrame() {
         }
         if (!op->_allow.load()) continue;
         std::string error;
-        bool ok = Switch(op->_buildIndex, *op->_document, error);
+        bool ok = Switch(op->_buildIndex, *op->_document, true, op->_readMs, error);
         op->_document.reset();
         op->_progress = 1.0f;
         op->_failed = !ok;
@@ -307,6 +319,7 @@ void Scenes::Reset() {
     s.loadsAsked = 0;
     s.pendingIndex = -1;
     s.active = SceneInfo{};
+    s.lastCost = SwitchCost{};
     s.loaded.RemoveAllListeners();
 }
 

@@ -52,6 +52,17 @@ public:
     virtual LoadSample Publish(const LoadSample& worker) = 0;
 };
 
+// What the last switch cost on the wall clock, for benchmarks: reading the scene file and loading
+// its assets (on the worker for a background load, where it runs beside the frames), then the
+// switch itself (the old objects destroyed, the new created and woken, the loaded notification).
+struct SwitchCost {
+    int handle = 0;  // the scene it made active
+    bool background = false;
+    double readMs = 0.0;
+    double switchMs = 0.0;
+    std::chrono::steady_clock::time_point ended;
+};
+
 struct SceneInfo {
     std::string name;
     int buildIndex = -1;
@@ -91,6 +102,7 @@ private:
     bool _failed = false;
     std::atomic<bool> _allow{true};
     std::unique_ptr<SceneDocument> _document;
+    double _readMs = 0.0;  // the worker's, written before it is ready
     std::thread _worker;
 };
 
@@ -121,6 +133,7 @@ public:
 
     static const SceneInfo& ActiveScene();
     static Notification<const SceneInfo&>& SceneLoaded();
+    static const SwitchCost& LastSwitchCost();
 
     // Called at the end of every frame by the world.
     static void EndOfFrame();
@@ -129,7 +142,7 @@ public:
     static void Reset();
 
 private:
-    static bool Switch(int buildIndex, const SceneDocument& document, std::string& error);
+    static bool Switch(int buildIndex, const SceneDocument& document, bool background, double readMs, std::string& error);
     static void Sample(AsyncLoad& op);
 };
 

@@ -31,9 +31,9 @@ void World::Reset() {
         if (o && !o->_parent && !o->_destroying) roots.emplace_back(o);
     for (auto& root : roots)
         if (SceneObject* o = root.Get()) w.DestroyNow(*o);
-    w.Compact();
-    w._objects.clear();
-    w._behaviours.clear();
+    w._objects.Clear();
+    for (auto& list : w._hookLists) list.Clear();
+    w._behaviourCount = 0;
     w._pendingFirstFrame.clear();
     w._pendingDestroyObjects.clear();
     w._pendingDestroyComponents.clear();
@@ -49,6 +49,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         o->_parent = parent;
         parent->_children.push_back(o);
+        parent->SubtreeChanged();
     }
     ApplyActivation(*o, parent ? parent->_activeInHierarchy : true);
     return o;
@@ -62,6 +63,7 @@ SceneObject* World::CreateHeld(std::string name, SceneObject* parent) {
     if (parent) {
         o->_parent = parent;
         parent->_children.push_back(o);
+        parent->SubtreeChanged();
     }
     // The topmost object being built is the one held; what is built under it follows it.
     o->_held = !underHeld;
@@ -75,8 +77,7 @@ void World::Release(SceneObject& root) {
 
 void World::Register(SceneObject* o) {
     o->_scene = _activeScene;
-    o->_slot = _objects.size();
-    _objects.push_back(o);
+    _objects.Add(o, o->_slot);
 }
 
 void World::ForgetFirstFrame(Behaviour* b) {
@@ -90,8 +91,9 @@ void World::ForgetFirstFrame(Behaviour* b) {
 void World::OnAttached(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
-    b->_slot = _behaviours.size();
-    _behaviours.push_back(b);
+    ++_behaviourCount;
+    // Every behaviour starts in every hook list; the first walk that finds a hook missing drops it.
+    for (int h = 0; h < Behaviour::HOOK_COUNT; ++h) _hookLists[h].Add(b, b->_hookSlots[h]);
     SceneObject& o = component.Object();
     if (o._activeInHierarchy) WakeAndEnable(*b);
 }
@@ -188,14 +190,15 @@ void World::Retire(Behaviour& b) {
 
 void World::Finish(Component& c) {
     c._destroying = true;
+    c.Object().ComponentsChanged();  // GetComponent passes over it from now on
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->_woken) Guard(*b, "OnDestroyed", [&] { b->OnDestroyed(); });
         _routines.StopAll(b);  // OnDestroyed may have started one
-        if (b->_slot < _behaviours.size() && _behaviours[b->_slot] == b) _behaviours[b->_slot] = nullptr;
+        for (int h = 0; h < Behaviour::HOOK_COUNT; ++h) _hookLists[h].Remove(b, b->_hookSlots[h]);
+        --_behaviourCount;
         ForgetFirstFrame(b);
     }
     c.ReleaseLifeToken();
-    _needsCompact = true;
 }
 
 void World::DestroyNow(SceneObject& o) {
@@ -208,9 +211,8 @@ void World::DestroyNow(SceneObject& o) {
     for (auto& c : o._components) Finish(*c);
     o._activeInHierarchy = false;
     o.DetachFromParent();
-    if (o._slot < _objects.size() && _objects[o._slot] == &o) _objects[o._slot] = nullptr;
+    _objects.Remove(&o, o._slot);
     o.ReleaseLifeToken();
-    _needsCompact = true;
     delete &o;
 }
 
@@ -235,13 +237,12 @@ void World::RunDeferredDestruction() {
     }
 }
 
-void World::Compact() {
-    if (!_needsCompact) return;
-    _needsCompact = false;
-    std::erase(_objects, nullptr);
-    std::erase(_behaviours, nullptr);
-    for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
-    for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_slot = i;
+void World::Compact(bool always) {
+    // A walk holds indices into the lists: they keep their slots until it is over.
+    if (_walking > 0) return;
+    _objects.Compact([](SceneObject& o) -> size_t& { return o._slot; }, always);
+    for (int h = 0; h < Behaviour::HOOK_COUNT; ++h)
+        _hookLists[h].Compact([h](Behaviour& b) -> size_t& { return b._hookSlots[h]; }, always);
 }
 
 void World::UnloadSceneObjects() {
@@ -250,7 +251,7 @@ void World::UnloadSceneObjects() {
         if (o && !o->_parent && !o->_kept && !o->_destroying) roots.emplace_back(o);
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (SceneObject* o = it->Get()) DestroyNow(*o);
-    Compact();
+    Compact(true);
 }
 
 SceneObject* World::FindByPath(std::string_view path) const {
@@ -285,11 +286,7 @@ size_t World::ObjectCount() const {
     return n;
 }
 
-size_t World::BehaviourCount() const {
-    size_t n = 0;
-    for (Behaviour* b : _behaviours) n += b ? 1 : 0;
-    return n;
-}
+size_t World::BehaviourCount() const { return _behaviourCount; }
 
 void World::AddSystem(WorldSystem* system) {
     if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) _systems.push_back(system);
@@ -297,13 +294,27 @@ void World::AddSystem(WorldSystem* system) {
 
 void World::RemoveSystem(WorldSystem* system) { std::erase(_systems, system); }
 
+template <class Call>
+void World::RunHook(int hook, const char* what, Call call) {
+    CreationOrderList<Behaviour>& list = _hookLists[hook];
+    const unsigned absent = 1u << hook;
+    ++_walking;
+    // Behaviours created meanwhile join at the end: they start with the next walk.
+    const size_t count = list.Size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->_live || !b->_firstFrameDone) continue;
+        Guard(*b, what, [&] { call(*b); });
+        // Only Behaviour's empty hook sets the bit: the class has none. A behaviour destroyed at
+        // once by its own hook has left its slot already and is not touched again.
+        if (list[i] == b && (b->_absentHooks & absent)) list.Remove(b, i);
+    }
+    --_walking;
+}
+
 void World::RunFixedStep(float step) {
     Time::SetInFixedStep(true);
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->_live && b->_firstFrameDone) Guard(*b, "OnFixedStep", [&] { b->OnFixedStep(); });
-    }
+    RunHook(Behaviour::FIXED_STEP_HOOK, "OnFixedStep", [](Behaviour& b) { b.OnFixedStep(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFixedStep(step);
     Time::SetInFixedStep(false);
 }
@@ -344,25 +355,13 @@ void World::Tick(double realSeconds) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFrame();
 
     // 4. Frame hooks, in creation order; behaviours created meanwhile start next frame.
-    {
-        const size_t count = _behaviours.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = _behaviours[i];
-            if (b && b->_live && b->_firstFrameDone) Guard(*b, "OnFrame", [&] { b->OnFrame(); });
-        }
-    }
+    RunHook(Behaviour::FRAME_HOOK, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
 
     // 5. Routines.
     _routines.ResumeAll();
 
     // 6. Late-frame hooks.
-    {
-        const size_t count = _behaviours.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = _behaviours[i];
-            if (b && b->_live && b->_firstFrameDone) Guard(*b, "OnLateFrame", [&] { b->OnLateFrame(); });
-        }
-    }
+    RunHook(Behaviour::LATE_FRAME_HOOK, "OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnLateFrame();
 
     // 7. Deferred destruction.

@@ -12,12 +12,19 @@
 //  7. deferred destruction (children first)
 //  8. systems' end of frame: a requested scene switch happens here
 // Rendering, when there is a window, happens after Tick.
+//
+// Each of the walks of steps 2, 4 and 6 goes over its own list of the behaviours whose class has
+// that hook (see Behaviour.h), in creation order. A behaviour created during a walk joins the
+// lists at their end and is first visited in the next walk; one disabled or destroyed during a
+// walk is skipped from then on; one enabled during a walk is visited if the walk has not passed
+// it yet.
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/CreationOrderList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -114,12 +121,18 @@ private:
     // Marked destroying, OnDestroyed (if it woke), out of the frame lists, handles empty.
     void Finish(Component& c);
     void RunDeferredDestruction();
-    void Compact();
+    // Squeezes empty slots out of the lists (see CreationOrderList); never during a walk.
+    void Compact(bool always = false);
+    template <class Call>
+    void RunHook(int hook, const char* what, Call call);
     void RunFixedStep(float step);
     void ForgetFirstFrame(Behaviour* b);
 
-    std::vector<SceneObject*> _objects;   // creation order; empty slots compacted
-    std::vector<Behaviour*> _behaviours;  // creation order; empty slots compacted
+    CreationOrderList<SceneObject> _objects;
+    // Per hook (Behaviour::FIXED_STEP_HOOK ...): the behaviours that may have it.
+    CreationOrderList<Behaviour> _hookLists[Behaviour::HOOK_COUNT];
+    size_t _behaviourCount = 0;
+    int _walking = 0;  // hook walks under way (a hook may start another frame step)
     std::vector<Behaviour*> _pendingFirstFrame;
     std::vector<Behaviour*>* _processingFirstFrame = nullptr;
     std::vector<Ref<SceneObject>> _pendingDestroyObjects;
@@ -128,7 +141,6 @@ private:
     RoutineScheduler _routines;
     double _fixedAccumulator = 0.0;
     int _activeScene = 1;
-    bool _needsCompact = false;
 };
 
 template <class F>

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/Reflection.h"
+#include "engine/scene/TypeIndex.h"
 #include "engine/ui/UiScreen.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ float Canvas::ScaleFactor() const {
     }
     return scaleFactor > 0 ? scaleFactor : 1.0f;
 }
+
+void Canvas::OnWake() { TypeIndex<Canvas>::Add(this); }
+void Canvas::OnDestroyed() { TypeIndex<Canvas>::Remove(this); }
 
 UiRect Canvas::ScreenRect() const { return {0, 0, static_cast<float>(UiScreen::Width()), static_cast<float>(UiScreen::Height())}; }
 

@@ -29,6 +29,11 @@ public:
 
     float ScaleFactor() const;
     UiRect ScreenRect() const;
+
+protected:
+    // Known to the UI without a search of the world (see TypeIndex).
+    void OnWake() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/TypeIndex.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -74,8 +75,10 @@ private:
 };
 
 std::vector<Visit> VisitAll() {
-    std::vector<Canvas*> canvases = World::Get().FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !c->IsActiveAndEnabled(); });
+    std::vector<Canvas*> canvases;
+    TypeIndex<Canvas>::ForEachActive([&](Canvas* c) {
+        if (c->IsActiveAndEnabled()) canvases.push_back(c);
+    });
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<Visit> visits;
     for (const Canvas* c : canvases) {

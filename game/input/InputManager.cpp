@@ -147,7 +147,9 @@ void InputManager::OnFirstFrame() {
 
 engine::Routine InputManager::UpdateCurrentControl() {
     for (;;) {
-        co_await WaitForRealSeconds(POLL_SECONDS);
+        // The engine's wait, not a nested WaitForRealSeconds: the same frames, without a new
+        // routine (and its allocation) every half second for the whole run.
+        co_await engine::WaitRealSeconds(POLL_SECONDS);
         if (_forceInput == ForceInputType::None) SetCurrentControlModule();
     }
 }

@@ -87,20 +87,17 @@ engine::Vector3 CharacterLocomotion::HeadingForward() const {
     return engine::Vector3::Forward();
 }
 
-CharacterInput* CharacterLocomotion::Input() const { return Object().GetComponent<CharacterInput>(); }
+CharacterInput* CharacterLocomotion::Input() const { return _input.Get(Object()); }
 
-engine::CharacterMover* CharacterLocomotion::Mover() const {
-    if (!_mover) _mover.Reset(Object().GetComponent<engine::CharacterMover>());
-    return _mover.Get();
-}
+engine::CharacterMover* CharacterLocomotion::Mover() const { return _mover.Get(Object()); }
 
 CharacterLocomotion::CharacterLocomotion() = default;
 CharacterLocomotion::~CharacterLocomotion() = default;
 
 AnimationParameters* CharacterLocomotion::Animation() const {
     if (_animationOwner) return _animation;
-    constexpr long long MISS_RECHECK_FRAMES = 60;
-    if (engine::Time::FrameCount() - _animationMissFrame < MISS_RECHECK_FRAMES) return nullptr;
+    // Nothing was found, and nothing has been added below since.
+    if (Object().SubtreeVersion() == _animationMissVersion) return nullptr;
     _animation = Object().GetComponentInChildren<AnimationParameters>(true);
     _animationOwner.Reset(dynamic_cast<engine::Component*>(_animation));
     if (!_animationOwner) {
@@ -111,7 +108,7 @@ AnimationParameters* CharacterLocomotion::Animation() const {
             _animationOwner.Reset(animator);
         }
     }
-    if (!_animationOwner) _animationMissFrame = engine::Time::FrameCount();
+    if (!_animationOwner) _animationMissVersion = Object().SubtreeVersion();
     return _animationOwner ? _animation : nullptr;
 }
 

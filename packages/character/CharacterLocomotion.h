@@ -11,6 +11,7 @@
 // written, and the active abilities are updated.
 //
 // A dead character keeps falling but neither walks, jumps nor turns.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/CachedComponent.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -144,9 +146,12 @@ private:
     mutable engine::Ref<engine::Component> _animationOwner;
     mutable AnimationParameters* _animation = nullptr;
     mutable std::unique_ptr<AnimatorParameters> _animatorAdapter;
-    // Looking for what is not there costs a walk of the object's tree: a miss is remembered for a while.
-    mutable long long _animationMissFrame = -1000000;
-    mutable engine::Ref<engine::CharacterMover> _mover;
+    // Looking for what is not there costs a walk of the object's tree: a miss is remembered
+    // until something changes below the character.
+    mutable uint64_t _animationMissVersion = 0;
+    engine::CachedComponent<engine::CharacterMover> _mover;
+    // Robots have none: looking for it every frame would search every component.
+    engine::CachedComponent<CharacterInput> _input;
 };
 
 }  // namespace character

@@ -151,7 +151,7 @@ void HitscanWeapon::FireEffects() {
 void HitscanWeapon::OnFrame() {
     if (!useCharacterInput) return;
     engine::SceneObject* shooter = Shooter();
-    CharacterInput* input = shooter ? shooter->GetComponent<CharacterInput>() : nullptr;
+    CharacterInput* input = shooter ? _shooterInput.Get(*shooter) : nullptr;
     if (!input || !input->IsActiveAndEnabled()) return;
     if (input->FireHeld() || input->FireDown()) {
         Use();

@@ -26,6 +26,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/CachedComponent.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ class TypeBuilder;
 namespace character {
 
 class CharacterHealth;
+class CharacterInput;
 class WeaponPerspectiveProperties;
 
 class HitscanWeapon : public engine::Behaviour {
@@ -111,6 +113,7 @@ private:
     double _nextFireTime = 0.0;
     bool _inUse = false;
     bool _firedThisPull = false;
+    engine::CachedComponent<CharacterInput> _shooterInput;  // read every frame
 };
 
 }  // namespace character

@@ -18,7 +18,7 @@ void LocomotionDriver::SetDestination(engine::Vector3 destination) {
 
 void LocomotionDriver::Stop() {
     _moving = false;
-    if (auto* locomotion = Object().GetComponent<CharacterLocomotion>()) locomotion->SetMoveInput(engine::Vector2(0, 0));
+    if (auto* locomotion = _locomotion.Get(Object())) locomotion->SetMoveInput(engine::Vector2(0, 0));
 }
 
 bool LocomotionDriver::Arrived() const {
@@ -26,8 +26,9 @@ bool LocomotionDriver::Arrived() const {
 }
 
 void LocomotionDriver::OnFrame() {
-    auto* locomotion = Object().GetComponent<CharacterLocomotion>();
-    if (!locomotion || !_moving) return;
+    if (!_moving) return;
+    CharacterLocomotion* locomotion = _locomotion.Get(Object());
+    if (!locomotion) return;
     engine::Vector3 to = Flat(_destination - GetTransform().Position());
     if (to.Magnitude() <= arrivalDistance) {
         locomotion->SetMoveInput(engine::Vector2(0, 0));

@@ -3,6 +3,7 @@
 // characters move with the same collide-and-slide, gravity and turning as the player.
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/CachedComponent.h"
 #include "packages/behaviourtree/RobotServices.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ class TypeBuilder;
 }
 
 namespace character {
+
+class CharacterLocomotion;
 
 class LocomotionDriver : public engine::Behaviour, public behaviourtree::MovementDriver {
 public:
@@ -29,6 +32,7 @@ protected:
 private:
     engine::Vector3 _destination{};
     bool _moving = false;
+    engine::CachedComponent<CharacterLocomotion> _locomotion;
 };
 
 }  // namespace character

@@ -1,6 +1,7 @@
 #include "packages/inputmap/InputMapManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -231,7 +232,8 @@ void InputMapManager::SyncJoysticks() {
 }
 
 void InputMapManager::EvaluatePlayer(Player& player) {
-    std::vector<Accumulator> actions(ACTION_ID_LIMIT);
+    // On the stack: this runs every frame, and a frame allocates nothing once the game runs.
+    std::array<Accumulator, ACTION_ID_LIMIT> actions{};
 
     for (const ControllerMap& map : _config.maps) {
         if (map.player != player.Id()) continue;
@@ -293,7 +295,7 @@ void InputMapManager::EvaluatePlayer(Player& player) {
         }
     }
 
-    std::vector<Player::Sample> samples(ACTION_ID_LIMIT);
+    std::array<Player::Sample, ACTION_ID_LIMIT> samples{};
     for (size_t i = 0; i < samples.size(); ++i) {
         const Accumulator& a = actions[i];
         const float digital = std::clamp(a.digital, -1.0f, 1.0f);

@@ -47,7 +47,7 @@ bool Player::GetButtonDown(std::string_view actionName) const { return GetButton
 bool Player::GetButtonUp(std::string_view actionName) const { return GetButtonUp(IdForName(actionName)); }
 float Player::GetAxis(std::string_view actionName) const { return GetAxis(IdForName(actionName)); }
 
-void Player::ApplyFrame(const std::vector<Sample>& samples) {
+void Player::ApplyFrame(std::span<const Sample> samples) {
     for (size_t i = 0; i < _states.size(); ++i) {
         const Sample sample = i < samples.size() ? samples[i] : Sample{};
         ActionState& s = _states[i];

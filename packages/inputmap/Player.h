@@ -8,6 +8,7 @@
 // An identifier that names no action (such as -1) reads as released and 0, silently: designers
 // leave action fields at -1 on purpose. A name that matches no action is reported once.
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ public:
         bool tapped = false;  // a bound key or button went down and up within the frame
     };
     // Moves every action on by one frame. `samples` is indexed by action id (ACTION_ID_LIMIT long).
-    void ApplyFrame(const std::vector<Sample>& samples);
+    void ApplyFrame(std::span<const Sample> samples);
     void SetJoysticks(std::vector<Joystick*> joysticks) { _joysticks = std::move(joysticks); }
 
 private:

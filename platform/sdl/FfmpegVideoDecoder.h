@@ -1,7 +1,8 @@
 #pragma once
-// Video frames through FFmpeg: the first video stream of a file, decoded in order and converted to
-// RGBA. Playback asks for frames in rising order, so decoding runs on from the last frame; a
-// frame behind it, or far ahead, seeks to the nearest key frame first.
+// Video frames through FFmpeg (loaded at the first Open, see FfmpegLibrary): the first video
+// stream of a file, decoded in order and converted to RGBA. Playback asks for frames in rising
+// order, so decoding runs on from the last frame; a frame behind it, or far ahead, seeks to the
+// nearest key frame first.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct AVPacket;
 struct SwsContext;
 
 namespace platform {
+
+struct FfmpegLibrary;
 
 class FfmpegVideoDecoder : public engine::VideoDecoder {
 public:
@@ -41,6 +44,7 @@ private:
     bool Seek(int64_t index);
     void Convert(std::vector<uint8_t>& rgba);
 
+    const FfmpegLibrary* _api = nullptr;  // loaded by the first Open
     AVFormatContext* _format = nullptr;
     AVCodecContext* _codec = nullptr;
     AVFrame* _frame = nullptr;

@@ -257,6 +257,24 @@ void SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     }
 }
 
+std::vector<double> SdlBackend::MeasureEmptyFrames(int frames) {
+    std::vector<double> ms;
+    if (!_window || frames <= 0) return ms;
+    ms.reserve(static_cast<size_t>(frames));
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    for (int i = 0; i < frames; ++i) {
+        glViewport(0, 0, _width, _height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(_window);
+        const uint64_t now = SDL_GetPerformanceCounter();
+        ms.push_back(static_cast<double>(now - last) * 1000.0 / ticks);
+        last = now;
+    }
+    return ms;
+}
+
 void SdlBackend::Present() {
     if (!_window) return;
     CursorOverlay cursor;

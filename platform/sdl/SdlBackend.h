@@ -79,6 +79,10 @@ public:
     // Empty unless the last save failed.
     const std::string& ScreenshotError() const { return _screenshotError; }
 
+    // Milliseconds between the ends of `frames` frames that only clear the window and swap: the
+    // floor under any frame on this machine's GL, printed beside a measured scene's figure.
+    std::vector<double> MeasureEmptyFrames(int frames);
+
     SDL_Window* Window() const { return _window; }
     // The drawable size in pixels, as last reported to the engine.
     int Width() const { return _width; }

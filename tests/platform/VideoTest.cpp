@@ -11,6 +11,7 @@ extern "C" {
 
 #include "engine/content/Asset.h"
 #include "engine/video/VideoPlayer.h"
+#include "platform/sdl/FfmpegLibrary.h"
 #include "platform/sdl/FfmpegVideoDecoder.h"
 #include "tests/platform/WindowFixture.h"
 
@@ -129,6 +130,38 @@ TEST_F(VideoTest, PlayerShowsTheDecodedFramesInItsTexture) {
     const auto& px = player->targetTexture->Pixels();
     ASSERT_FALSE(px.empty());
     EXPECT_NEAR(px[0], RedOf(static_cast<int>(player->Frame())), 4);
+}
+
+// The game loads FFmpeg only when a video plays; when it cannot, the reason names the library.
+TEST(FfmpegLibraryTest, LoadsTheLibrariesTheHeadersNameOrSaysWhichIsMissing) {
+    std::string error;
+    const platform::FfmpegLibrary* api = platform::FfmpegLibrary::Get(error);
+    ASSERT_NE(api, nullptr) << error;
+    EXPECT_NE(api->avformat_open_input, nullptr);
+    EXPECT_NE(api->sws_freeContext, nullptr);
+
+    const std::vector<std::string> names = platform::FfmpegLibrary::LibraryNames();
+    ASSERT_EQ(names.size(), 4u);
+    struct Case {
+        size_t replaced;
+        std::string by;
+        std::string mentioned;
+    };
+    const std::vector<Case> cases = {
+        {0, "libavformat.so.999", "libavformat.so.999"},
+        {3, "libswscale.so.999", "libswscale.so.999"},
+        {3, "libc.so.6", "sws_getCachedContext"},  // a library, but not the one wanted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.by);
+        std::vector<std::string> wrong = names;
+        wrong[c.replaced] = c.by;
+        platform::FfmpegLibrary loaded;
+        std::string why;
+        EXPECT_FALSE(platform::FfmpegLibrary::LoadFrom(wrong, loaded, why));
+        EXPECT_NE(why.find(c.mentioned), std::string::npos) << why;
+        EXPECT_EQ(loaded.avformat_open_input, nullptr) << "nothing is kept from a failed load";
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ fi
 
 "$exe" --content "$content" --data-dir "$work/data" --size 320x240 --bench-frames 5 >"$work/out" 2>"$work/err"
 check "bench frames" 0 $? "$work/out" "99th percentile"
+check "bench frames: the empty frame beside" 0 0 "$work/out" "bench: empty frame (clear and swap), 120 frames, median "
+check "bench frames: the start scene's load" 0 0 "$work/out" "bench: scene Logo (direct): read "
 
 DISPLAY= SDL_VIDEODRIVER=x11 "$exe" --content "$content" --data-dir "$work/data" 2>"$work/err"
 check "no window" 3 $? "$work/err" "no window"

@@ -98,6 +98,32 @@ TEST_F(ScenesTest, BackgroundLoadHoldsTheSwitchAtNinetyPercent) {
     EXPECT_NE(World::Get().FindByPath("B"), nullptr);
 }
 
+// Benchmarks read what each switch cost: the figure belongs to the scene it made active and says
+// how that scene was read; a held background load has not switched yet.
+TEST_F(ScenesTest, LastSwitchCostBelongsToTheSceneItMadeActive) {
+    std::string error;
+    ASSERT_TRUE(Scenes::LoadNow(0, error)) << error;
+    const SwitchCost first = Scenes::LastSwitchCost();
+    EXPECT_EQ(first.handle, Scenes::ActiveScene().handle);
+    EXPECT_FALSE(first.background);
+
+    auto op = Scenes::LoadAsync(1);
+    op->SetAllowSceneActivation(false);
+    ASSERT_TRUE(op->WaitUntilPrepared(std::chrono::seconds(10)));
+    Frames(3);
+    EXPECT_EQ(Scenes::LastSwitchCost().handle, first.handle);  // held: nothing switched yet
+    op->SetAllowSceneActivation(true);
+    const auto beforeSwitch = std::chrono::steady_clock::now();
+    Frames(1);
+    const SwitchCost second = Scenes::LastSwitchCost();
+    EXPECT_EQ(second.handle, Scenes::ActiveScene().handle);
+    EXPECT_NE(second.handle, first.handle);
+    EXPECT_TRUE(second.background);
+    EXPECT_GE(second.ended, beforeSwitch);
+    EXPECT_GE(second.readMs, 0.0);
+    EXPECT_GE(second.switchMs, 0.0);
+}
+
 TEST_F(ScenesTest, AssetsNothingUsesAreReleasedAfterASwitch) {
     content_->Write("textures/only-first.json", R"({"width": 2, "height": 2, "color": "#FF0000"})");
     content_->Write("scenes/First.json", R"({"objects": [{"name": "A", "components": [{"type": "TexHolder", "tex": "textures/only-first.json"}]}]})");

@@ -47,7 +47,8 @@ TEST_F(ManagersLoaderTest, ARunStartedInAnySceneGetsTheManagers) {
 TEST_F(ManagersLoaderTest, LaterBootstrapsFindTheLiveManagersAndThePauseHandlerGoesWithItsScene) {
     Start("Level1");
     GameManager* gm = GameManager::Instance();
-    PauseMenuHandler* firstHandler = engine::FindObjectOfType<PauseMenuHandler>();
+    // By id: the next scene's handler may well be allocated where the first one was.
+    const uint64_t firstHandler = engine::FindObjectOfType<PauseMenuHandler>()->InstanceId();
     for (const char* next : {"HUB", "MainMenu", "Level3"}) {
         engine::Scenes::Load(next);
         Frame(2);
@@ -56,7 +57,7 @@ TEST_F(ManagersLoaderTest, LaterBootstrapsFindTheLiveManagersAndThePauseHandlerG
         EXPECT_EQ(Count<inputmap::InputMappingManager>(), 1u) << next;
     }
     EXPECT_EQ(Count<PauseMenuHandler>(), 1u);
-    EXPECT_NE(engine::FindObjectOfType<PauseMenuHandler>(), firstHandler);
+    EXPECT_NE(engine::FindObjectOfType<PauseMenuHandler>()->InstanceId(), firstHandler);
     EXPECT_FALSE(engine::FindObjectOfType<PauseMenuHandler>()->Object().IsKeptAcrossLoads());
 }
 
