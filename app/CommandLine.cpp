@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Platform.h"
 
 namespace app {
@@ -37,6 +38,12 @@ std::string UsageText() {
            "  --platform ID       run as on another platform: LinuxPlayer, WindowsPlayer, OSXPlayer,\n"
            "                      Android, IPhonePlayer, WebGL\n"
            "  --lang LANGUAGE     English or Arabic in place of the saved choice\n"
+           "  --autoplay          a bot plays the whole game from a first start (a fresh data\n"
+           "                      directory unless --data-dir is given) and prints its milestones;\n"
+           "                      --lang is the language it picks; exit 0 once the credits are back\n"
+           "                      at the main menu, 1 when it gives up\n"
+           "  --pad KIND          with --autoplay: play with a pad of this kind (XboxOne, Xbox360,\n"
+           "                      DualShock4, DualSense, SwitchPro, Generic)\n"
            "  --touch             show the on-screen touch controls; the mouse acts as a finger\n"
            "  --debug             the game's debug tools\n"
            "  --size WxH          window size in pixels, kept for the run (default: the player's resolution, 1280x720)\n"
@@ -89,6 +96,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.language)) return false;
             if (!IsGameLanguage(out.language)) {
                 error = "--lang takes English or Arabic, not \"" + out.language + "\"";
+                return false;
+            }
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--pad") {
+            if (!value(out.pad)) return false;
+            auto kind = engine::ParseJoystickKind(out.pad);
+            if (!kind || *kind == engine::JoystickKind::Unknown) {
+                error = "--pad takes XboxOne, Xbox360, DualShock4, DualSense, SwitchPro or Generic, not \"" + out.pad + "\"";
                 return false;
             }
         } else if (a == "--debug") {
@@ -162,10 +178,28 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             {!out.scenario.empty(), "--scenario"}, {!out.record.empty(), "--record"}, {!out.scene.empty(), "--scene"},
             {!out.language.empty(), "--lang"},     {out.touch, "--touch"},            {out.debug, "--debug"},
             {!out.platform.empty(), "--platform"}, {out.seedGiven, "--seed"},         {!out.dataDir.empty(), "--data-dir"},
+            {out.autoplay, "--autoplay"},
         };
         for (const auto& [given, flag] : fixed) {
             if (given) {
                 error = std::string(flag) + " cannot be used with --replay: the recording says how its run started";
+                return false;
+            }
+        }
+    }
+    if (!out.pad.empty() && !out.autoplay) {
+        error = "--pad goes with --autoplay";
+        return false;
+    }
+    if (out.autoplay) {
+        if (!out.pad.empty() && out.touch) {
+            error = "--pad and --touch are two ways to play: choose one";
+            return false;
+        }
+        for (auto [given, flag] : {std::pair{!out.scenario.empty(), "--scenario"}, std::pair{!out.scene.empty(), "--scene"},
+                                   std::pair{out.frames >= 0, "--frames"}, std::pair{out.benchFrames > 0, "--bench-frames"}}) {
+            if (given) {
+                error = std::string(flag) + " cannot be used with --autoplay: the bot plays the whole game from the first screen";
                 return false;
             }
         }

@@ -16,6 +16,10 @@ struct CommandLine {
     std::string dataDir;
     std::string scenario;  // headless: play this scenario file and exit with its result
     std::string platform;  // a RuntimePlatform name the run pretends to be on
+    // The bot plays the game from a first start (app/autoplay/AutoplayRun.h); --lang is then the
+    // language it picks, and it plays with the keyboard and mouse, a pad of this kind, or touch.
+    bool autoplay = false;
+    std::string pad;  // a JoystickKind name: XboxOne, DualShock4, ...
     // Kept for the game to read: its debug tools, interface language and on-screen touch controls.
     bool debug = false;
     std::string language;  // "English" or "Arabic"; empty: the player's saved choice

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/RunSession.h"
 #include "app/ScenarioHooks.h"
+#include "app/autoplay/AutoplayRun.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Platform.h"
@@ -55,6 +57,24 @@ bool StartEngine(const engine::EngineOptions& options) {
     return true;
 }
 
+autoplay::AutoplayOptions AutoplayOptionsFrom(const app::CommandLine& cl) {
+    autoplay::AutoplayOptions options;
+    if (!cl.language.empty()) options.language = cl.language;
+    if (!cl.pad.empty()) {
+        options.device = autoplay::Device::Pad;
+        options.padKind = *engine::ParseJoystickKind(cl.pad);
+    } else if (cl.touch) {
+        options.device = autoplay::Device::Touch;
+    }
+    return options;
+}
+
+// The bot's run is wrapped like any other: the seed, and a recording when one is asked for.
+autoplay::RunHooks SessionHooks(app::RunSession& session, uint64_t seed) {
+    return {[&session, seed](std::string& error) { return session.BeforeStart(&seed, error); }, [&session] { session.Started(); },
+            [&session] { return session.Finish(); }};
+}
+
 #ifdef IRONBLOOM_HAS_WINDOW
 double Median(std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
@@ -89,6 +109,28 @@ void PrintSwitchCost(const engine::SwitchCost& cost, std::chrono::steady_clock::
     std::fflush(stdout);
 }
 
+// Frames until quit, or as many as asked for; a benchmark times each.
+void RunFrames(const app::CommandLine& cl, platform::SdlBackend& backend, app::RunSession& session, std::vector<double>& frameMs) {
+    long frames = cl.frames;
+    if (cl.benchFrames > 0) {
+        frames = cl.benchFrames;
+        frameMs.reserve(static_cast<size_t>(frames));
+        // The hook runs after this block, every frame: it owns the time of the last frame.
+        engine::Engine::SetAfterFrame([&frameMs, last = std::chrono::steady_clock::now(), shown = 0]() mutable {
+            const auto now = std::chrono::steady_clock::now();
+            frameMs.push_back(Ms(now - last));
+            // A switch ends inside a frame; the scene's first whole frame is the next one.
+            const engine::SwitchCost& cost = engine::Scenes::LastSwitchCost();
+            if (cost.handle != shown && cost.ended <= last) {
+                PrintSwitchCost(cost, now);
+                shown = cost.handle;
+            }
+            last = now;
+        });
+    }
+    engine::Engine::Run(backend, frames, [&session] { return session.KeepGoing(); });
+}
+
 int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
     if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // the window reads controller mappings from it
     platform::WindowOptions window;
@@ -113,37 +155,25 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
     if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
     if (session.Replaying()) backend.SetLiveInput(false);
     const uint64_t seed = app::DefaultSeed(false);
-    if (!session.BeforeStart(&seed, error)) {
-        std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
-        return Exit(ExitCode::BadInput);
-    }
-    if (!StartEngine(options)) return Exit(ExitCode::BadInput);
-    session.Started();
-
     if (!cl.screenshot.empty()) backend.ScreenshotAt(cl.screenshot, cl.after);
+    int sessionStatus = 0;
     std::vector<double> frameMs;
-    long frames = cl.frames;
-    if (cl.benchFrames > 0) {
-        frames = cl.benchFrames;
-        frameMs.reserve(static_cast<size_t>(frames));
-        // The hook runs after this block, every frame: it owns the time of the last frame.
-        engine::Engine::SetAfterFrame([&frameMs, last = std::chrono::steady_clock::now(), shown = 0]() mutable {
-            const auto now = std::chrono::steady_clock::now();
-            frameMs.push_back(Ms(now - last));
-            // A switch ends inside a frame; the scene's first whole frame is the next one.
-            const engine::SwitchCost& cost = engine::Scenes::LastSwitchCost();
-            if (cost.handle != shown && cost.ended <= last) {
-                PrintSwitchCost(cost, now);
-                shown = cost.handle;
-            }
-            last = now;
-        });
+    if (cl.autoplay) {
+        sessionStatus = autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, SessionHooks(session, seed));
+        if (sessionStatus == Exit(ExitCode::BadInput)) return sessionStatus;
+    } else {
+        if (!session.BeforeStart(&seed, error)) {
+            std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
+            return Exit(ExitCode::BadInput);
+        }
+        if (!StartEngine(options)) return Exit(ExitCode::BadInput);
+        session.Started();
+        RunFrames(cl, backend, session, frameMs);
+        sessionStatus = session.Finish();
+        engine::Engine::SetAfterFrame({});
+        engine::Engine::Shutdown();
+        PrintBench(frameMs, backend);
     }
-    engine::Engine::Run(backend, frames, [&session] { return session.KeepGoing(); });
-    const int sessionStatus = session.Finish();
-    engine::Engine::SetAfterFrame({});
-    engine::Engine::Shutdown();
-    PrintBench(frameMs, backend);
     if (!cl.screenshot.empty()) {
         if (!backend.ScreenshotTaken()) {
             std::fprintf(stderr, "ironbloom: the run ended before the screenshot at %.2f s of play\n", cl.after);
@@ -156,6 +186,7 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
     }
     return sessionStatus;
 }
+
 #endif
 
 int RunScenario(const app::CommandLine& cl, const engine::EngineOptions& options, app::RunSession& session) {
@@ -192,8 +223,19 @@ int main(int argc, char** argv) {
         return Exit(ExitCode::Normal);
     }
 
+    // The bot picks the language on the game's own language panel, as a player on a first start.
+    std::optional<autoplay::ScratchDataDir> scratch;
+    if (cl.autoplay && cl.dataDir.empty()) {
+        scratch.emplace();
+        if (!scratch->Error().empty()) {
+            std::fprintf(stderr, "ironbloom: %s\n", scratch->Error().c_str());
+            return Exit(ExitCode::BadInput);
+        }
+        cl.dataDir = scratch->Path().string();
+    }
+
     game::RegisterTypes();
-    game::SetGameOptions(game::GameOptions{cl.language, cl.debug, cl.touch});
+    game::SetGameOptions(game::GameOptions{cl.autoplay ? std::string() : cl.language, cl.debug, cl.touch});
     if (!cl.platform.empty()) engine::Platform::OverrideCurrent(*engine::ParsePlatform(cl.platform));
     engine::Platform::TouchEmulation() = cl.touch;
 
@@ -220,6 +262,10 @@ int main(int argc, char** argv) {
     if (!cl.scenario.empty()) return RunScenario(cl, options, session);
     if (!cl.dataDir.empty()) engine::SetDataDir(cl.dataDir);  // a recording keeps the preference file found there
     const uint64_t seed = app::DefaultSeed(true);
+    if (cl.autoplay) {
+        engine::HeadlessBackend backend;
+        return autoplay::RunAutoplay(AutoplayOptionsFrom(cl), options, backend, SessionHooks(session, seed));
+    }
     if (!session.BeforeStart(&seed, error)) {
         std::fprintf(stderr, "ironbloom: %s\n", error.c_str());
         return Exit(ExitCode::BadInput);

@@ -7,11 +7,7 @@ content="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
-check() {  # name, expected status, actual status, [text that stderr must contain]
-  if [ "$2" != "$3" ]; then echo "FAIL $1: exit $3, expected $2"; cat "$work/err"; fail=1; return; fi
-  if [ $# -ge 4 ] && ! grep -qF -- "$4" "$work/err"; then echo "FAIL $1: stderr lacks: $4"; cat "$work/err"; fail=1; return; fi
-  echo "ok $1"
-}
+. "$(dirname "$0")/../support/check.sh"
 
 "$exe" --headless --content "$content" --data-dir "$work/data" --scene Sample --frames 120 2>"$work/err"
 check "sample scene runs 120 frames" 0 $?
@@ -37,6 +33,20 @@ check "bad frame count" 2 $? "--frames"
 "$exe" --headless --scene 2>"$work/err"
 check "flag without its value" 2 $? "--scene needs a value"
 [ "$(wc -l <"$work/err")" = 1 ] && echo "ok a bad command line is one line" || { echo "FAIL a bad command line is not one line"; cat "$work/err"; fail=1; }
+# The bot plays the whole game its own way: flags that would change where it starts or how long
+# it runs are refused, and so is a second device.
+while IFS='|' read -r flags text; do
+  # shellcheck disable=SC2086
+  "$exe" --headless $flags 2>"$work/err"
+  check "autoplay: $flags" 2 $? "$text"
+done <<'EOF'
+--pad XboxOne|--pad goes with --autoplay
+--autoplay --pad Joystick9|--pad takes XboxOne
+--autoplay --pad XboxOne --touch|--pad and --touch are two ways to play
+--autoplay --scene HUB|--scene cannot be used with --autoplay
+--autoplay --frames 10|--frames cannot be used with --autoplay
+--autoplay --replay x.rec|--autoplay cannot be used with --replay
+EOF
 "$exe" --help >"$work/err" 2>&1
 check "help lists the flags" 0 $? "--data-dir"
 
