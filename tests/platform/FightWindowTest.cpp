@@ -3,19 +3,14 @@
 // IB_TEST_SHOTS set to a directory, the frames are saved there to look at.
 #include <SDL2/SDL.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "engine/core/DataDir.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
-#include "game/GameOptions.h"
-#include "game/GameTypes.h"
 #include "packages/character/CharacterHealth.h"
 #include "platform/sdl/Screenshot.h"
 #include "tests/platform/WindowFixture.h"
@@ -34,54 +29,13 @@ int LaserPixels(const platform::Image& image) {
     return n;
 }
 
-class FightWindowTest : public WindowTest {
+class FightWindowTest : public GameWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        game::RegisterTypes();
-        data_ = std::filesystem::temp_directory_path() / ("ib-fight-window-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.vendor_id = 0x045E;  // an Xbox One pad
-        desc.product_id = 0x02EA;
-        desc.name = "Fight Test Pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        pad_ = SDL_JoystickOpen(index);
-        ASSERT_NE(pad_, nullptr) << SDL_GetError();
+        GameWindowTest::SetUp();
+        pad_ = &AttachPad("Fight Test Pad");
         Drain();
-
-        engine::EngineOptions options;
-        options.contentDir = std::string(IB_TEST_DIR) + "/../content";
-        options.dataDir = data_;
-        options.firstScene = "Level1";
-        options.validateContent = false;
-        options.beforeFirstScene = game::BeforeFirstScene;
-        game::GameOptions run;
-        run.language = "English";
-        game::SetGameOptions(run);
-        std::string error;
-        ASSERT_TRUE(engine::Engine::Start(options, error)) << error;
-        Drain(3);
-    }
-    void TearDown() override {
-        engine::Engine::Shutdown();
-        game::SetGameOptions({});
-        if (pad_) {
-            const SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
-            SDL_JoystickClose(pad_);
-            for (int i = 0; i < SDL_NumJoysticks(); ++i)
-                if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        }
-        engine::SetDataDir({});
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
-        WindowTest::TearDown();
+        StartGame("Level1", "English");
     }
     // Frames until `seconds` of game time have passed (the window runs on the real clock).
     void Play(double seconds, const std::function<void(const platform::Image&)>& each = {}) {
@@ -106,22 +60,21 @@ protected:
         return o ? o->GetComponent<character::CharacterHealth>()->Value() : -1.0f;
     }
 
-    std::filesystem::path data_;
-    SDL_Joystick* pad_ = nullptr;
+    VirtualPad* pad_ = nullptr;
 };
 
 TEST_F(FightWindowTest, ThePadsTriggerFiresTheLaserWhoseBeamShowsAndHurtsTheGuardAhead) {
     Play(0.5);
     const int calm = LaserPixels(Keep("fight-start", Shot()));
     // Up the yard for three quarters of a second, then let the guard come into view.
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767);
     Play(0.75);
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     Play(1.0);
     const float guard = Health("Robots/Robot 1");
     ASSERT_GT(guard, 0.0f);
 
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     int most = 0;
     platform::Image brightest;
     Play(1.5, [&](const platform::Image& shot) {
@@ -133,7 +86,7 @@ TEST_F(FightWindowTest, ThePadsTriggerFiresTheLaserWhoseBeamShowsAndHurtsTheGuar
             brightest = shot;
         }
     });
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
     if (most > 0) Keep("fight-beam", brightest);
     // At the test window's size the beam and its glow cover some dozens of pixels.
     EXPECT_GT(most, calm + 25) << "no frame showed the beam (" << calm << " such pixels before firing)";
