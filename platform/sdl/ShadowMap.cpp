@@ -112,16 +112,49 @@ void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, con
     _movingSignature.clear();
     for (const SceneDraw* d : _moving) Sign(*d, palette, _movingSignature);
     if (!_movingValid || _movingSignature != _movingDrawn) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo.Get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo.Get());
-        glBlitFramebuffer(0, 0, SIZE, SIZE, 0, 0, SIZE, SIZE, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        // Back to the still map where the moving casters were and are now, then them over it:
+        // a few characters cover a few thousand texels of the four million.
+        const TexelRect now = Covered(_moving, lightViewProj);
+        TexelRect back{0, 0, SIZE, SIZE};
+        if (_movingValid) {
+            back = {std::min(now.x0, _movingRect.x0), std::min(now.y0, _movingRect.y0), std::max(now.x1, _movingRect.x1),
+                    std::max(now.y1, _movingRect.y1)};
+            if (now.Empty()) back = _movingRect;
+            else if (_movingRect.Empty()) back = now;
+        }
+        if (!back.Empty()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo.Get());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo.Get());
+            glBlitFramebuffer(back.x0, back.y0, back.x1, back.y1, back.x0, back.y0, back.x1, back.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
         DrawCasters(_moving, palette, lightViewProj, false);
         std::swap(_movingSignature, _movingDrawn);
+        _movingRect = now;
         _movingValid = true;
         ++_movingDraws;
     }
     _shown = _texture.Get();
+}
+
+ShadowMap::TexelRect ShadowMap::Covered(const std::vector<const SceneDraw*>& draws, const Matrix4& lightViewProj) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (const SceneDraw* d : draws) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p{(corner & 1) ? d->boundsMax.x : d->boundsMin.x, (corner & 2) ? d->boundsMax.y : d->boundsMin.y,
+                            (corner & 4) ? d->boundsMax.z : d->boundsMin.z};
+            const Vector3 q = lightViewProj.MultiplyPoint(p);
+            lo[0] = std::min(lo[0], q.x), lo[1] = std::min(lo[1], q.y);
+            hi[0] = std::max(hi[0], q.x), hi[1] = std::max(hi[1], q.y);
+        }
+    }
+    // Two texels more each way: what the rasteriser rounds in at a box's edge.
+    auto texel = [](float ndc, float pad) {
+        const float t = std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(SIZE) + pad, 0.0f, static_cast<float>(SIZE));
+        return static_cast<int>(pad < 0 ? std::floor(t) : std::ceil(t));
+    };
+    if (hi[0] < lo[0]) return {};
+    return {texel(lo[0], -2.0f), texel(lo[1], -2.0f), texel(hi[0], 2.0f), texel(hi[1], 2.0f)};
 }
 
 bool ShadowMap::Still(const SceneDraw& d) {

@@ -7,7 +7,8 @@
 // frame is most of the pass on a software rasteriser. So the map is made of two layers: the
 // still casters, drawn into a map of their own only when that set, its poses or the light's box
 // change, and the moving ones (skinned, or moved in the last STILL_FRAMES frames), drawn each
-// frame over a copy of it. With nothing moving, the still map is the map and nothing is drawn.
+// frame over the still map's texels under them. With nothing moving, the still map is the map
+// and nothing is drawn.
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -60,7 +61,14 @@ private:
         engine::Matrix4 model;
         uint64_t moved = 0, seen = 0;  // frames
     };
+    // Texels [x0, x1) x [y0, y1) of the map.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
     bool Still(const SceneDraw& d);
+    // The texels the draws' boxes cover, as the light sees them.
+    static TexelRect Covered(const std::vector<const SceneDraw*>& draws, const engine::Matrix4& lightViewProj);
     // Appends what decides a draw's depth to `signature`.
     static void Sign(const SceneDraw& d, const std::vector<float>& palette, std::vector<uint32_t>& signature);
     void DrawCasters(const std::vector<const SceneDraw*>& casters, const std::vector<float>& palette, const engine::Matrix4& lightViewProj,
@@ -76,7 +84,8 @@ private:
     std::unordered_map<const void*, Pose> _poses;
     std::vector<const SceneDraw*> _still, _moving;
     std::vector<uint32_t> _stillSignature, _stillDrawn, _movingSignature, _movingDrawn;  // bit patterns: NaN-proof
-    bool _movingValid = false;  // _texture holds the still map with _movingDrawn over it
+    bool _movingValid = false;  // _texture holds the still map with _movingDrawn over it, within _movingRect
+    TexelRect _movingRect;
 };
 
 }  // namespace platform
