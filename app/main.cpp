@@ -176,7 +176,7 @@ int RunWindow(const app::CommandLine& cl, const engine::EngineOptions& options, 
     }
     if (!cl.screenshot.empty()) {
         if (!backend.ScreenshotTaken()) {
-            std::fprintf(stderr, "ironbloom: the run ended before the screenshot at %.2f s of game time\n", cl.after);
+            std::fprintf(stderr, "ironbloom: the run ended before the screenshot at %.2f s of play\n", cl.after);
             return Exit(ExitCode::Failed);
         }
         if (!backend.ScreenshotError().empty()) {

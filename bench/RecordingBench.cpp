@@ -8,34 +8,16 @@
 
 #include "engine/content/Asset.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/tools/ContentFingerprint.h"
 #include "engine/tools/InputRecording.h"
 #include "engine/tools/SessionRecorder.h"
-#include "game/GameOptions.h"
-#include "game/GameTypes.h"
+
+#include "BenchGame.h"
 
 namespace {
 
-bool StartLevel(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    game::RegisterTypes();
-    engine::EngineOptions options;
-    options.contentDir = IB_SOURCE_CONTENT_DIR;
-    options.dataDir = "/tmp/ironbloom-bench-data";
-    options.firstScene = "Level3";
-    options.validateContent = false;
-    options.beforeFirstScene = game::BeforeFirstScene;
-    std::string error;
-    if (!engine::Engine::Start(options, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    return true;
-}
-
 void BM_RecordedLevelFrame(benchmark::State& state) {
-    if (!StartLevel(state)) return;
+    if (!bench::StartIn("Level3", state)) return;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironbloom-bench.rec";
     {
         engine::SessionRecorder recorder;

@@ -14,6 +14,7 @@
 #include "game/core/WinScreenPanel.h"
 #include "game/environment/EnvironmentTypes.h"
 #include "game/gameplay/CharacterHealthPointer.h"
+#include "game/gameplay/CombatTypes.h"
 #include "game/gameplay/HeadquartersTypes.h"
 #include "game/gameplay/LevelEndVolume.h"
 #include "game/gameplay/LevelPortal.h"
@@ -96,6 +97,8 @@ void RegisterTypes() {
     RegisterPanelTypes();
     // the headquarters and the hub: story text, quest line, quest dialog, boarding, markers
     RegisterHeadquartersTypes();
+    // robots that fight and are cured, the laser's beams, AI scheduling and patrols
+    RegisterCombatTypes();
 }
 
 }  // namespace game

@@ -91,6 +91,22 @@ def menu():
     return img
 
 
+def portal(img, cx, cy, r):
+    """An open portal's membrane: bright at the rim, deep in the middle (the credits read over it),
+    with the swirl's arms."""
+    yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
+    dx, dy = xx - cx, yy - cy
+    dist = np.sqrt(dx * dx + dy * dy) / r
+    angle = np.arctan2(dy, dx)
+    swirl = 0.5 + 0.5 * np.sin(angle * 3 + dist * 7)
+    rim = np.clip(dist, 0, 1) ** 2.5
+    shade = (0.25 + 0.55 * rim + 0.2 * swirl * dist)[..., None]
+    col = np.array((150, 100, 255), np.float32) * shade
+    inside = (dist <= 1)[..., None]
+    out = np.where(inside, col, np.asarray(img, np.float32))
+    return Image.fromarray(np.clip(out, 0, 255).astype(np.uint8))
+
+
 def credits():
     rnd = random.Random(23)
     img = Image.fromarray(sky((4, 8, 22), (20, 40, 70), (10, 14, 24), 0.7).astype(np.uint8))
@@ -110,9 +126,10 @@ def credits():
     d.rectangle([0, H * 0.78, W, H], fill=(14, 12, 24))
     for x in (0.25, 0.5, 0.75):
         cx, cy, r = W * x, H * 0.66, 62
+        img = portal(img, cx, cy, r)
+        d = ImageDraw.Draw(img)
         d.ellipse([cx - r - 12, cy - r - 12, cx + r + 12, cy + r + 12], outline=(40, 34, 60), width=14)
-        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(170, 120, 255))
-        d.ellipse([cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6], fill=(220, 200, 255))
+        d.ellipse([cx - r - 5, cy - r - 5, cx + r + 5, cy + r + 5], outline=(110, 190, 240), width=2)
         d.rectangle([cx - 90, H * 0.77, cx + 90, H * 0.8], fill=(40, 34, 60))
     # The hovercraft gliding home across the foreground.
     hx, hy = W * 0.16, H * 0.88

@@ -6,6 +6,8 @@
 #include <exception>
 #include <map>
 
+#include "engine/content/GltfAccessors.h"
+#include "engine/content/GltfGeometry.h"
 #include "engine/content/ImageFiles.h"
 #include "engine/content/ModelAsset.h"
 #include "engine/content/Texture.h"
@@ -20,157 +22,8 @@ namespace {
 // through the same normalised-integer path as any other accessor.
 constexpr const char* SUPPORTED_REQUIRED[] = {"KHR_mesh_quantization"};
 
-// Our space mirrors the file's along X (ModelAsset.h).
-Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
-Quaternion Mirror(const Quaternion& q) { return {q.x, -q.y, -q.z, q.w}; }
-Matrix4 Mirror(const Matrix4& m) {
-    Matrix4 r = m;
-    for (int i = 0; i < 4; ++i) {
-        r(0, i) = -r(0, i);
-        r(i, 0) = -r(i, 0);
-    }
-    return r;  // S * m * S with S = diag(-1, 1, 1, 1): row 0 and column 0 flip, their corner twice
-}
-
 std::string Ix(const char* what, size_t i) { return std::string(what) + " " + std::to_string(i); }
 
-// Reads accessors into floats (or whole numbers) after checking that every byte they name lies
-// inside the file's buffers.
-class Accessors {
-public:
-    explicit Accessors(const tinygltf::Model& m) : _m(m) {}
-
-    // `components` is what the caller needs (3 for a vec3); other shapes are refused.
-    bool Floats(int index, int components, const char* what, std::vector<float>& out, size_t& count, std::string& error) const {
-        const tinygltf::Accessor* a = nullptr;
-        const uint8_t* base = nullptr;
-        size_t stride = 0;
-        if (!Locate(index, what, a, base, stride, error)) return false;
-        const int have = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a->type));
-        if (have != components) {
-            error = std::string(what) + ": accessor " + std::to_string(index) + " has " + std::to_string(have) + " components, " +
-                    std::to_string(components) + " expected";
-            return false;
-        }
-        count = a->count;
-        out.assign(count * static_cast<size_t>(components), 0.0f);
-        if (!base) return true;  // no buffer view: all zeros
-        const int csize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a->componentType));
-        for (size_t e = 0; e < count; ++e) {
-            const uint8_t* p = base + e * stride;
-            for (int c = 0; c < components; ++c) out[e * static_cast<size_t>(components) + static_cast<size_t>(c)] = Component(p + c * csize, a->componentType, a->normalized);
-        }
-        return true;
-    }
-
-    // Whole numbers of an unsigned integer accessor (indices, joints).
-    bool UInts(int index, int components, const char* what, std::vector<uint32_t>& out, size_t& count, std::string& error) const {
-        const tinygltf::Accessor* a = nullptr;
-        const uint8_t* base = nullptr;
-        size_t stride = 0;
-        if (!Locate(index, what, a, base, stride, error)) return false;
-        const int have = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a->type));
-        const int ct = a->componentType;
-        if (have != components || (ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-                                   ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)) {
-            error = std::string(what) + ": accessor " + std::to_string(index) + " is not " + std::to_string(components) + " unsigned integers an element";
-            return false;
-        }
-        count = a->count;
-        out.assign(count * static_cast<size_t>(components), 0u);
-        if (!base) return true;
-        const int csize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(ct));
-        for (size_t e = 0; e < count; ++e) {
-            const uint8_t* p = base + e * stride;
-            for (int c = 0; c < components; ++c) {
-                const uint8_t* q = p + c * csize;
-                uint32_t v = 0;
-                if (csize == 1) v = *q;
-                else if (csize == 2) { uint16_t s; std::memcpy(&s, q, 2); v = s; }
-                else std::memcpy(&v, q, 4);
-                out[e * static_cast<size_t>(components) + static_cast<size_t>(c)] = v;
-            }
-        }
-        return true;
-    }
-
-    size_t Count(int index) const { return index >= 0 && static_cast<size_t>(index) < _m.accessors.size() ? _m.accessors[static_cast<size_t>(index)].count : 0; }
-
-    // The bytes of buffer view `index`, checked against its buffer.
-    bool View(int index, const char* what, std::span<const uint8_t>& out, std::string& error) const {
-        if (index < 0 || static_cast<size_t>(index) >= _m.bufferViews.size()) {
-            error = std::string(what) + ": buffer view " + std::to_string(index) + " does not exist";
-            return false;
-        }
-        const tinygltf::BufferView& v = _m.bufferViews[static_cast<size_t>(index)];
-        if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= _m.buffers.size()) {
-            error = std::string(what) + ": buffer view " + std::to_string(index) + " names buffer " + std::to_string(v.buffer) + ", which does not exist";
-            return false;
-        }
-        const std::vector<unsigned char>& data = _m.buffers[static_cast<size_t>(v.buffer)].data;
-        if (static_cast<uint64_t>(v.byteOffset) + static_cast<uint64_t>(v.byteLength) > data.size()) {
-            error = std::string(what) + ": buffer view " + std::to_string(index) + " (" + std::to_string(v.byteLength) + " bytes at " +
-                    std::to_string(v.byteOffset) + ") runs past its buffer of " + std::to_string(data.size()) + " bytes";
-            return false;
-        }
-        out = std::span<const uint8_t>(data.data() + v.byteOffset, v.byteLength);
-        return true;
-    }
-
-private:
-    static float Component(const uint8_t* p, int type, bool normalized) {
-        switch (type) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: { float f; std::memcpy(&f, p, 4); return std::isfinite(f) ? f : 0.0f; }
-            case TINYGLTF_COMPONENT_TYPE_BYTE: { int8_t v; std::memcpy(&v, p, 1); return normalized ? std::max(v / 127.0f, -1.0f) : v; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? *p / 255.0f : *p;
-            case TINYGLTF_COMPONENT_TYPE_SHORT: { int16_t v; std::memcpy(&v, p, 2); return normalized ? std::max(v / 32767.0f, -1.0f) : v; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t v; std::memcpy(&v, p, 2); return normalized ? v / 65535.0f : v; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t v; std::memcpy(&v, p, 4); return static_cast<float>(v); }
-            default: return 0.0f;
-        }
-    }
-
-    bool Locate(int index, const char* what, const tinygltf::Accessor*& a, const uint8_t*& base, size_t& stride, std::string& error) const {
-        if (index < 0 || static_cast<size_t>(index) >= _m.accessors.size()) {
-            error = std::string(what) + ": accessor " + std::to_string(index) + " does not exist";
-            return false;
-        }
-        a = &_m.accessors[static_cast<size_t>(index)];
-        const std::string at = std::string(what) + ": accessor " + std::to_string(index);
-        if (a->sparse.isSparse) {
-            error = at + " is sparse, which models for this game do not use";
-            return false;
-        }
-        const int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a->type));
-        const int csize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a->componentType));
-        if (comps <= 0 || csize <= 0) {
-            error = at + " has an unknown element type";
-            return false;
-        }
-        base = nullptr;
-        if (a->bufferView < 0) return true;
-        std::span<const uint8_t> view;
-        if (!View(a->bufferView, what, view, error)) return false;
-        const size_t element = static_cast<size_t>(comps) * static_cast<size_t>(csize);
-        const int declared = _m.bufferViews[static_cast<size_t>(a->bufferView)].byteStride;
-        stride = declared > 0 ? static_cast<size_t>(declared) : element;
-        if (stride < element) {
-            error = at + ": a stride of " + std::to_string(stride) + " bytes is shorter than its " + std::to_string(element) + "-byte elements";
-            return false;
-        }
-        if (a->count > 0) {
-            const uint64_t end = static_cast<uint64_t>(a->byteOffset) + static_cast<uint64_t>(stride) * (a->count - 1) + element;
-            if (a->count > view.size() || end > view.size()) {
-                error = at + ": " + std::to_string(a->count) + " elements run past the end of buffer view " + std::to_string(a->bufferView);
-                return false;
-            }
-        }
-        base = view.data() + a->byteOffset;
-        return true;
-    }
-
-    const tinygltf::Model& _m;
-};
 
 // tinygltf hands images to a callback while it parses, with bytes it has not range-checked; we
 // take none of them there and decode each image afterwards from its checked buffer view.
@@ -184,76 +37,10 @@ TextureWrap WrapOf(int mode) {
     }
 }
 
-void Normals(const std::vector<Vector3>& pos, const std::vector<uint32_t>& idx, size_t first, size_t count, std::vector<Vector3>& out) {
-    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const Vector3& a = pos[idx[t]];
-        // Our winding makes the cross product point inwards (Mesh.h).
-        const Vector3 face = -Vector3::Cross(pos[idx[t + 1]] - a, pos[idx[t + 2]] - a);
-        for (size_t k = 0; k < 3; ++k) out[idx[t + k]] += face;
-    }
-    for (size_t i = first; i < first + count; ++i) out[i] = out[i].Normalized();
-}
-
-// Tangents along +u; the bitangent a normal map's +Y follows points to lower v (image rows run
-// top first), which the sign in w records.
-std::vector<Vector4> Tangents(const std::vector<Vector3>& pos, const std::vector<Vector3>& nrm, const std::vector<Vector2>& uv,
-                              const std::vector<uint32_t>& idx) {
-    std::vector<Vector3> tan(pos.size()), bit(pos.size());
-    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-        const Vector3 e1 = pos[b] - pos[a], e2 = pos[c] - pos[a];
-        const float du1 = uv[b].x - uv[a].x, dv1 = uv[b].y - uv[a].y, du2 = uv[c].x - uv[a].x, dv2 = uv[c].y - uv[a].y;
-        const float det = du1 * dv2 - du2 * dv1;
-        if (std::fabs(det) < 1e-12f) continue;
-        const float r = 1.0f / det;
-        const Vector3 dpdu = (e1 * dv2 - e2 * dv1) * r, dpdv = (e2 * du1 - e1 * du2) * r;
-        for (uint32_t v : {a, b, c}) {
-            tan[v] += dpdu;
-            bit[v] += -dpdv;
-        }
-    }
-    std::vector<Vector4> out(pos.size());
-    for (size_t i = 0; i < pos.size(); ++i) {
-        const Vector3& n = nrm[i];
-        Vector3 t = tan[i] - n * Vector3::Dot(n, tan[i]);
-        if (t.SqrMagnitude() < 1e-12f) t = std::fabs(n.x) < 0.9f ? Vector3::Cross(n, {1, 0, 0}) : Vector3::Cross(n, {0, 1, 0});
-        t = t.Normalized();
-        const float w = Vector3::Dot(Vector3::Cross(n, t), bit[i]) < 0.0f ? -1.0f : 1.0f;
-        out[i] = {t.x, t.y, t.z, w};
-    }
-    return out;
-}
-
-NodePose Decompose(const std::vector<double>& m) {
-    Matrix4 mat;
-    for (int i = 0; i < 16; ++i) mat.m[i] = static_cast<float>(m[static_cast<size_t>(i)]);
-    NodePose pose;
-    pose.position = mat.GetPosition();
-    Vector3 cols[3];
-    for (int c = 0; c < 3; ++c) cols[c] = mat.GetColumn(c).Xyz();
-    pose.scale = {cols[0].Magnitude(), cols[1].Magnitude(), cols[2].Magnitude()};
-    if (mat.Determinant() < 0.0f) pose.scale.x = -pose.scale.x;
-    const float sx = pose.scale.x != 0 ? pose.scale.x : 1, sy = pose.scale.y != 0 ? pose.scale.y : 1, sz = pose.scale.z != 0 ? pose.scale.z : 1;
-    const Vector3 x = cols[0] / sx, y = cols[1] / sy, z = cols[2] / sz;
-    // Rotation matrix to quaternion (the matrix's axes are columns).
-    const float tr = x.x + y.y + z.z;
-    Quaternion q;
-    if (tr > 0.0f) {
-        const float s = std::sqrt(tr + 1.0f) * 2.0f;
-        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
-    } else if (x.x > y.y && x.x > z.z) {
-        const float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2.0f;
-        q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
-    } else if (y.y > z.z) {
-        const float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2.0f;
-        q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
-    } else {
-        const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2.0f;
-        q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
-    }
-    pose.rotation = q.Normalized();
-    return pose;
-}
+using gltf::Decompose;
+using gltf::Mirror;
+using gltf::Normals;
+using gltf::Tangents;
 
 // Where the reader puts what it reads: the model's own lists.
 struct ModelParts {
@@ -763,7 +550,7 @@ private:
     }
 
     const tinygltf::Model& _m;
-    Accessors _acc;
+    GltfAccessors _acc;
     ModelParts _out;
     std::shared_ptr<Material> _default;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "engine/scene/Component.h"
@@ -45,6 +46,27 @@ void AppendFixed(std::string& out, float value, int decimals) {
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
     // Only a value too long for the buffer fails (|v| near FLT_MAX has 39 digits: it fits).
     out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+constexpr int SHORTEST = -1;
+
+// The numbers with `separator` between them, each to `decimals` places (SHORTEST: the shortest
+// text that reads back as the same float), the whole inside `open` and `close`.
+std::string JoinNumbers(std::initializer_list<float> values, std::string_view separator, int decimals, std::string_view open = {},
+                        std::string_view close = {}) {
+    std::string out(open);
+    bool first = true;
+    for (const float value : values) {
+        if (!first) out += separator;
+        first = false;
+        if (decimals == SHORTEST) {
+            AppendShortest(out, value);
+        } else {
+            AppendFixed(out, value, decimals);
+        }
+    }
+    out += close;
+    return out;
 }
 
 // Splits `value` at `separator` into at most `count` leading pieces and reads each as a float.
@@ -113,15 +135,7 @@ engine::Color ConversionManager::HexToColor(std::string_view hex) {
 }
 
 std::string ConversionManager::GetColor(const engine::Color& value) {
-    std::string out;
-    AppendShortest(out, value.r);
-    out += ", ";
-    AppendShortest(out, value.g);
-    out += ", ";
-    AppendShortest(out, value.b);
-    out += ", ";
-    AppendShortest(out, value.a);
-    return out;
+    return JoinNumbers({value.r, value.g, value.b, value.a}, ", ", SHORTEST);
 }
 
 engine::Color ConversionManager::GetColor(std::string_view value) {
@@ -137,15 +151,7 @@ engine::Color ConversionManager::GetColor(const engine::Vector3& channels) {
 }
 
 std::string ConversionManager::ColorToString(const engine::Color& color) {
-    std::string out;
-    AppendFixed(out, color.r, 2);
-    out += '_';
-    AppendFixed(out, color.g, 2);
-    out += '_';
-    AppendFixed(out, color.b, 2);
-    out += '_';
-    AppendFixed(out, color.a, 2);
-    return out;
+    return JoinNumbers({color.r, color.g, color.b, color.a}, "_", 2);
 }
 
 engine::Color ConversionManager::StringToColor(std::string_view colorString) {
@@ -157,23 +163,11 @@ engine::Color ConversionManager::StringToColor(std::string_view colorString) {
 // ---- vectors, rotations, transforms ----
 
 std::string ConversionManager::GetVector2(const engine::Vector2& value) {
-    std::string out = "(";
-    AppendFixed(out, value.x, 2);
-    out += ", ";
-    AppendFixed(out, value.y, 2);
-    out += ')';
-    return out;
+    return JoinNumbers({value.x, value.y}, ", ", 2, "(", ")");
 }
 
 std::string ConversionManager::GetVector3(const engine::Vector3& value) {
-    std::string out = "(";
-    AppendFixed(out, value.x, 2);
-    out += ", ";
-    AppendFixed(out, value.y, 2);
-    out += ", ";
-    AppendFixed(out, value.z, 2);
-    out += ')';
-    return out;
+    return JoinNumbers({value.x, value.y, value.z}, ", ", 2, "(", ")");
 }
 
 engine::Vector2 ConversionManager::GetVector2(std::string_view value) {
@@ -189,16 +183,7 @@ engine::Vector3 ConversionManager::GetVector3(std::string_view value) {
 }
 
 std::string ConversionManager::GetRotation(const engine::Quaternion& rotation) {
-    std::string out = "(";
-    AppendFixed(out, rotation.x, 5);
-    out += ", ";
-    AppendFixed(out, rotation.y, 5);
-    out += ", ";
-    AppendFixed(out, rotation.z, 5);
-    out += ", ";
-    AppendFixed(out, rotation.w, 5);
-    out += ')';
-    return out;
+    return JoinNumbers({rotation.x, rotation.y, rotation.z, rotation.w}, ", ", 5, "(", ")");
 }
 
 std::string ConversionManager::GetTransform(const engine::Transform& transform) { return transform.Object().Name() + " (Transform)"; }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/settings/MusicLoader.h"
+#include "packages/character/AudioManager.h"
 
 namespace game {
 namespace {
@@ -61,6 +62,9 @@ void SoundManager::OnWake() {
     g_instance.Reset(this);
     // The engine mixes through one mixer: ours.
     if (_masterMixer) engine::AudioSystem::Get().SetMixer(_masterMixer);
+    // Shots, steps and cures play through the character package's own sources: they answer to
+    // the effects level too.
+    character::AudioManager::SetDefaultGroup(_sfxMixerGroup);
     Initialize();
     engine::Scenes::SceneLoaded().AddListener(this, &SoundManager::OnSceneLoaded);
 }

@@ -55,6 +55,31 @@ void BehaviourTree::Reflect(engine::TypeBuilder<BehaviourTree>& t) {
         self._inlineFile = ctx.File() + " (treeJson)";
     };
     inlineTree.write = [](const engine::Component& c) { return static_cast<const BehaviourTree&>(c)._inlineTree; };
+    // A broken tree stops the start like any broken content, instead of leaving its robots
+    // standing: it is built here into a scratch tree.
+    t.Check([](const BehaviourTree& c) -> std::optional<engine::ContentProblem> {
+        auto problem = [](const engine::JsonValue& doc, const std::string& file) -> std::optional<std::string> {
+            SharedVariables scratch;
+            std::vector<std::string> errors;
+            std::unique_ptr<Node> root = BuildTree(doc, file, scratch, errors);
+            if (root) BindTree(*root, scratch, file, errors);
+            if (root && errors.empty()) return std::nullopt;
+            return errors.empty() ? file + ": the tree cannot be built" : errors.front();
+        };
+        if (!c._inlineTree.IsNull()) {
+            if (auto message = problem(c._inlineTree, c._inlineFile)) return engine::ContentProblem{"treeJson", *message};
+            return std::nullopt;
+        }
+        if (!c.tree) return std::nullopt;
+        // Each file once: a level holds many robots of one tree.
+        static std::vector<std::weak_ptr<BehaviourTreeAsset>> checked;
+        for (const auto& seen : checked)
+            if (seen.lock() == c.tree) return std::nullopt;
+        if (auto message = problem(c.tree->Document(), c.tree->File())) return engine::ContentProblem{"tree", *message};
+        std::erase_if(checked, [](const auto& seen) { return seen.expired(); });
+        checked.push_back(c.tree);
+        return std::nullopt;
+    });
     auto& fields = t.Info().fields;
     bool present = false;
     for (auto& field : fields) {

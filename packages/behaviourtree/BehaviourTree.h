@@ -10,8 +10,10 @@
 // tick, and disabling it aborts whatever was running. When the root finishes, the next tick
 // starts it again, unless restartWhenComplete is off.
 //
-// Problems in the tree are logged with the tree file's positions. A tree that cannot be built
-// leaves the one the component had, so a robot without any ticks as Failure and does nothing.
+// A tree in content that cannot be built is broken content: the scene does not load, and the
+// message gives the tree's own file, line and column. A tree handed over by code that cannot be
+// built is logged the same way and leaves the one the component had, so a robot without any
+// ticks as Failure and does nothing.
 #include <memory>
 #include <string>
 #include <string_view>

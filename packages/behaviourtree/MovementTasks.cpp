@@ -124,6 +124,30 @@ Status SeekTarget::OnUpdate(TickContext& ctx) {
     return StepTowards(ctx.owner, goal, _move.arrivalDistance, seconds) ? Status::Success : Status::Running;
 }
 
+Status FaceTarget::OnUpdate(TickContext& ctx) {
+    const ObjectRef* ref = _target.Get();
+    engine::SceneObject* target = ref ? ref->Get() : nullptr;
+    if (!target) return Status::Failure;
+    engine::Transform& self = ctx.owner.GetTransform();
+    const Vector3 goal = target->GetTransform().Position();
+    Vector3 to = goal - self.Position();
+    to.y = 0.0f;
+    const double seconds = ctx.now - _lastTick;
+    _lastTick = ctx.now;
+    if (to.SqrMagnitude() < 1e-8f) return Status::Success;  // standing on it: any facing will do
+    const Vector3 forward = self.Forward();
+    const Vector3 flatForward(forward.x, 0.0f, forward.z);
+    if (flatForward.SqrMagnitude() > 1e-8f && Vector3::Angle(flatForward, to) <= _tolerance) return Status::Success;
+    MovementDriver* driver = ctx.tree.Movement();
+    if (!driver || !driver->TurnTowards(goal)) {
+        const float step = seconds > 0.0 ? static_cast<float>(seconds) * _turnSpeed : 0.0f;
+        self.SetRotation(engine::Quaternion::RotateTowards(self.Rotation(), engine::Quaternion::LookRotation(to.Normalized()), step));
+        const Vector3 turned = self.Forward();
+        if (Vector3::Angle(Vector3(turned.x, 0.0f, turned.z), to) <= _tolerance) return Status::Success;
+    }
+    return Status::Running;
+}
+
 void Idle::OnStart(TickContext& ctx) {
     if (MovementDriver* driver = ctx.tree.Movement()) driver->Stop();
 }

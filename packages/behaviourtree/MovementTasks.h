@@ -104,6 +104,30 @@ private:
     VariableRef<ObjectRef> _target;
 };
 
+// Stands and turns to face a shared target object: Success once the object's forward is within
+// `tolerance` degrees of the target (on the ground plane), Running while it turns, Failure when
+// the variable is empty. With a driver that turns characters the driver turns it between ticks;
+// otherwise the task turns the transform by turnSpeed times the game time since its last tick.
+class FaceTarget : public Node {
+public:
+    explicit FaceTarget(std::string targetVariable = "target") : _target(std::move(targetVariable)) {}
+    float Tolerance() const { return _tolerance; }
+    void SetTolerance(float degrees) { _tolerance = degrees; }
+    float TurnSpeed() const { return _turnSpeed; }
+    void SetTurnSpeed(float degreesPerSecond) { _turnSpeed = degreesPerSecond; }
+    bool Bind(SharedVariables& variables, std::string& error) override { return _target.Bind(variables, error); }
+
+protected:
+    void OnStart(TickContext& ctx) override { _lastTick = ctx.now; }
+    Status OnUpdate(TickContext& ctx) override;
+
+private:
+    VariableRef<ObjectRef> _target;
+    float _tolerance = 10.0f;
+    float _turnSpeed = 360.0f;
+    double _lastTick = 0.0;
+};
+
 // Stands still: stops the driver and keeps running until something aborts it.
 class Idle : public Node {
 protected:

@@ -24,6 +24,9 @@ public:
     virtual void Stop() = 0;
     // Close enough to the last destination to count as there.
     virtual bool Arrived() const = 0;
+    // Stops walking and turns the character, frame by frame, to face `point` (a new destination
+    // ends it). False from a driver that does not turn characters: the task turns the object.
+    virtual bool TurnTowards(engine::Vector3 /*point*/) { return false; }
 };
 
 class Weapon {

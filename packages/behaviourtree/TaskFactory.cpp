@@ -237,6 +237,15 @@ void TaskFactory::RegisterBuiltIns() {
         if (angle > 360.0f) r.Fail(r.Json().Get("viewAngle"), "\"viewAngle\" is the cone's full opening, at most 360 degrees");
         node->SetViewAngle(angle);
         node->SetEyeHeight(r.Float("eyeHeight", node->EyeHeight()));
+        node->SetMemory(r.Float("memory", node->Memory(), 0.0f));
+        const bool remembers = r.Has("memory");
+        node->SetSeenVariable(r.String("seenVariable", remembers ? "seenAt" : ""));
+        return node;
+    });
+    Register("FaceTarget", [](NodeReader& r) {
+        auto node = std::make_unique<FaceTarget>(r.VariableName("target", "target"));
+        node->SetTolerance(r.Float("tolerance", node->Tolerance(), 0.0f));
+        node->SetTurnSpeed(r.Float("turnSpeed", node->TurnSpeed(), 0.0f));
         return node;
     });
     Register("Shoot", [](NodeReader& r) {

@@ -30,37 +30,54 @@ bool CharacterHealth::Damage(float amount, const engine::Vector3& position, cons
     if (_dead || invincible || !std::isfinite(amount) || amount <= 0.0f) return false;
     const float taken = std::min(amount, health);
     if (taken <= 0.0f && _deathReported) return false;  // a respawned character already at 0
+    const float before = health;
     health -= taken;
+    engine::Ref<CharacterHealth> self(this);
     onDamage.Raise(amount, position, force, attacker);
+    if (!self) return true;
     if (health <= 0.0f) {
         health = 0.0f;
         if (!_deathReported) Die(position, force, attacker);
     }
+    if (self) ReportChange(before);
     return true;
 }
 
 void CharacterHealth::ImmediateDeath(const engine::Vector3& position, const engine::Vector3& force, engine::SceneObject* attacker) {
     if (_dead || _deathReported) return;
+    const float before = health;
     health = 0.0f;
+    engine::Ref<CharacterHealth> self(this);
     Die(position, force, attacker);
+    if (self) ReportChange(before);
 }
 
 bool CharacterHealth::Heal(float amount) {
     if (_dead || !std::isfinite(amount) || amount <= 0.0f || health >= maxHealth) return false;
     const float before = health;
     health = std::min(maxHealth, health + amount);
+    engine::Ref<CharacterHealth> self(this);
     onHeal.Raise(health - before);
+    if (self) ReportChange(before);
     return true;
 }
 
 void CharacterHealth::Respawn() {
+    const float before = health;
     health = maxHealth;
     const bool wasDead = _dead;
     _dead = false;
-    if (!wasDead) return;
-    if (auto* locomotion = Object().GetComponentInParent<CharacterLocomotion>()) locomotion->HandleRespawn();
-    if (auto* events = CharacterEvents::Find(Object())) events->Execute(CharacterEvents::ON_RESPAWN);
-    onRespawn.Raise();
+    engine::Ref<CharacterHealth> self(this);
+    if (wasDead) {
+        if (auto* locomotion = Object().GetComponentInParent<CharacterLocomotion>()) locomotion->HandleRespawn();
+        if (auto* events = CharacterEvents::Find(Object())) events->Execute(CharacterEvents::ON_RESPAWN);
+        if (self) onRespawn.Raise();
+    }
+    if (self) ReportChange(before);
+}
+
+void CharacterHealth::ReportChange(float before) {
+    if (health != before) onHealthChanged.Raise(health, maxHealth);
 }
 
 void CharacterHealth::Die(const engine::Vector3& position, const engine::Vector3& force, engine::SceneObject* attacker) {

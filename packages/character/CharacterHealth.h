@@ -12,6 +12,10 @@
 // executed; then onDeath is raised. So the character itself has settled before others hear.
 //
 // Invincibility blocks damage only; an immediate death (a kill volume) still kills.
+//
+// onHealthChanged (value, maximum) follows every change of the value, whatever caused it
+// (damage, heal, respawn, death), after the notification of the cause: a health bar listens to
+// it alone.
 #include "engine/core/Callbacks.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
@@ -39,6 +43,7 @@ public:
     engine::Notification<engine::Vector3, engine::Vector3, engine::SceneObject*> onDeath;
     engine::Notification<float> onHeal;
     engine::Notification<> onRespawn;
+    engine::Notification<float, float> onHealthChanged;
 
     float Value() const { return health; }
     float MaxValue() const { return maxHealth; }
@@ -57,8 +62,8 @@ public:
     // Back to full health and alive; does not make a second death reportable.
     virtual void Respawn();
 
-    // Designer-bindable forms.
-    void Kill() { ImmediateDeath({}, {}, nullptr); }
+    // Designer-bindable forms. A death needs a place: the character's own.
+    void Kill() { ImmediateDeath(GetTransform().Position(), {}, nullptr); }
     void DamageBy(float amount) { Damage(amount, GetTransform().Position(), {}, nullptr); }
 
 protected:
@@ -67,6 +72,8 @@ protected:
     virtual void Die(const engine::Vector3& position, const engine::Vector3& force, engine::SceneObject* attacker);
 
 private:
+    void ReportChange(float before);
+
     bool _dead = false;
     bool _deathReported = false;
 };

@@ -40,6 +40,7 @@ void CharacterLocomotion::Reflect(engine::TypeBuilder<CharacterLocomotion>& t) {
         .Field("rotationSpeed", &CharacterLocomotion::rotationSpeed)
         .Field("turnMode", &CharacterLocomotion::turnMode)
         .Field("faceCameraWhileAiming", &CharacterLocomotion::faceCameraWhileAiming)
+        .Field("faceCameraWhileFiring", &CharacterLocomotion::faceCameraWhileFiring)
         .Field("movingThreshold", &CharacterLocomotion::movingThreshold)
         .Field("camera", &CharacterLocomotion::camera)
         .Method("Jump", &CharacterLocomotion::Jump)
@@ -199,6 +200,7 @@ CharacterLocomotion::FrameInput CharacterLocomotion::ReadInput() {
         in.run = input->RunHeld();
         in.jump = input->JumpDown();
         in.aim = input->AimHeld();
+        in.fire = input->FireHeld();
     } else {
         in.move = _aiMove;
         in.run = _aiRun;
@@ -271,7 +273,8 @@ void CharacterLocomotion::UpdateMovement(float deltaTime) {
 
     if (_dead) return;
     const bool hasHeading = camera || _lookDirection.SqrMagnitude() > 0.0f;
-    const bool faceHeading = hasHeading && (turnMode == TurnMode::TowardCamera || (faceCameraWhileAiming && in.aim));
+    const bool faceHeading = hasHeading && (turnMode == TurnMode::TowardCamera || (faceCameraWhileAiming && in.aim) ||
+                                            (faceCameraWhileFiring && in.fire));
     if (faceHeading) {
         Turn(forward, deltaTime);
     } else if (direction.SqrMagnitude() > 1e-6f) {

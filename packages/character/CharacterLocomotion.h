@@ -6,7 +6,8 @@
 // camera's yaw when a camera is known, else the look direction AI set, else the world axes),
 // scaled by the walk or run speed, and moved with the mover together with the character's own
 // gravity. The character turns towards its movement, or towards the heading (always in
-// TowardCamera mode, and while aiming when faceCameraWhileAiming is set). Then the animation
+// TowardCamera mode, while aiming when faceCameraWhileAiming is set, and while firing when
+// faceCameraWhileFiring is). Then the animation
 // parameters "Moving" (bool) and "Speed" (float: 0 walking, rising to 1 at run speed) are
 // written, and the active abilities are updated.
 //
@@ -58,6 +59,9 @@ public:
     float rotationSpeed = 720.0f;
     TurnMode turnMode = TurnMode::TowardMovement;
     bool faceCameraWhileAiming = true;
+    // Also while the fire action is held: shots go where the camera looks, so the character
+    // turns to shoot that way.
+    bool faceCameraWhileFiring = false;
     // Horizontal speed (m/s) from which the character counts as moving.
     float movingThreshold = 0.1f;
     // The camera whose yaw is the heading; a ThirdPersonCamera following the character sets it.
@@ -127,6 +131,7 @@ private:
         bool run = false;
         bool jump = false;
         bool aim = false;
+        bool fire = false;
     };
     FrameInput ReadInput();
     void Turn(const engine::Vector3& direction, float deltaTime);

@@ -10,6 +10,7 @@
 #include "packages/character/HitscanWeapon.h"
 #include "packages/character/LocomotionDriver.h"
 #include "packages/character/MuzzleFlash.h"
+#include "packages/character/PhysicsLineOfSight.h"
 #include "packages/character/ThirdPersonCamera.h"
 #include "packages/character/TouchButton.h"
 #include "packages/character/TouchJoystick.h"
@@ -23,6 +24,7 @@ void RegisterCharacterTypes() {
     if (done) return;
     done = true;
     CharacterLocomotion::RegisterEnums();
+    InstallPhysicsLineOfSight();
     auto& r = engine::TypeRegistry::Get();
     r.Register<CharacterHealth>("CharacterHealth");
     r.Register<CharacterEvents>("CharacterEvents");

@@ -1,9 +1,10 @@
 #pragma once
 // Lets a behaviour tree walk a character: destinations become the locomotion's move input, so AI
-// characters move with the same collide-and-slide, gravity and turning as the player.
+// characters move with the same collide-and-slide, gravity and turning as the player. Trees
+// think only every few frames; the driver carries out their last decision (walk there, stand,
+// turn to face a point) in every frame between.
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/CachedComponent.h"
 #include "packages/behaviourtree/RobotServices.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ class TypeBuilder;
 
 namespace character {
 
+class CharacterHealth;
 class CharacterLocomotion;
 
 class LocomotionDriver : public engine::Behaviour, public behaviourtree::MovementDriver {
@@ -24,15 +26,23 @@ public:
     void SetDestination(engine::Vector3 destination) override;
     void Stop() override;
     bool Arrived() const override;
+    bool TurnTowards(engine::Vector3 point) override;
 
 protected:
+    void OnWake() override;
     void OnFrame() override;
     void OnDisabled() override { Stop(); }
 
 private:
+    CharacterLocomotion* Locomotion();
+
+    // Looked up once: the driver runs every frame on every robot.
+    engine::Ref<CharacterLocomotion> _locomotion;
+    engine::Ref<CharacterHealth> _health;
     engine::Vector3 _destination{};
+    engine::Vector3 _facePoint{};
     bool _moving = false;
-    engine::CachedComponent<CharacterLocomotion> _locomotion;
+    bool _turning = false;
 };
 
 }  // namespace character

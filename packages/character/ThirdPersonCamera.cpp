@@ -33,6 +33,7 @@ void ThirdPersonCamera::Reflect(engine::TypeBuilder<ThirdPersonCamera>& t) {
         .Field("startBehindTarget", &ThirdPersonCamera::startBehindTarget)
         .Field("followSmoothTime", &ThirdPersonCamera::followSmoothTime)
         .Field("wallOffset", &ThirdPersonCamera::wallOffset)
+        .Field("shoulderOffset", &ThirdPersonCamera::shoulderOffset)
         .Field("collisionMask", &ThirdPersonCamera::collisionMask)
         .Field("lookSensitivity", &ThirdPersonCamera::lookSensitivity)
         .Field("lookMultiplier", &ThirdPersonCamera::lookMultiplier)
@@ -127,18 +128,24 @@ void ThirdPersonCamera::Place(float deltaTime, bool snap) {
     const engine::Vector3 back = rotation * engine::Vector3::Back();
     const float wanted = std::max(0.0f, _alternate ? alternateDistance : distance);
 
-    float allowed = wanted;
-    if (wanted > 0.0f) {
-        engine::Physics::RaycastAll(_pivot, back, wanted, _hits, static_cast<uint32_t>(collisionMask), false);
+    // The first wall along a ray from the pivot, less the gap kept to it; `length` when none.
+    auto clearance = [&](const engine::Vector3& from, const engine::Vector3& direction, float length, float minimum) {
+        engine::Physics::RaycastAll(from, direction, length, _hits, static_cast<uint32_t>(collisionMask), false);
         engine::SceneObject* t = target.Get();
         for (const engine::RaycastHit& hit : _hits) {
             engine::SceneObject& o = hit.collider->Object();
             if (t && (&o == t || o.IsDescendantOf(*t))) continue;
             if (&o == &Object() || o.IsDescendantOf(Object())) continue;
-            allowed = std::max(hit.distance - wallOffset, std::min(minDistance, hit.distance));
-            break;
+            return std::max(hit.distance - wallOffset, std::min(minimum, hit.distance));
         }
+        return length;
+    };
+    engine::Vector3 shoulder = _pivot;
+    if (shoulderOffset > 0.0f) {
+        const engine::Vector3 right = rotation * engine::Vector3::Right();
+        shoulder = _pivot + right * clearance(_pivot, right, shoulderOffset, 0.0f);
     }
+    const float allowed = wanted > 0.0f ? clearance(shoulder, back, wanted, minDistance) : wanted;
     if (snap || !_placed || allowed < _currentDistance) {
         _currentDistance = allowed;
     } else {
@@ -147,7 +154,7 @@ void ThirdPersonCamera::Place(float deltaTime, bool snap) {
     _placed = true;
 
     engine::Transform& transform = GetTransform();
-    transform.SetPosition(_pivot + back * _currentDistance);
+    transform.SetPosition(shoulder + back * _currentDistance);
     transform.SetRotation(rotation);
 }
 

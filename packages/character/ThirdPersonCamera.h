@@ -50,6 +50,9 @@ public:
     float followSmoothTime = 0.08f;
     // Gap kept between the camera and a wall it was pulled in by.
     float wallOffset = 0.2f;
+    // Units the camera sits to the right of the pivot (over the shoulder), so the character does
+    // not hide the middle of the screen, where its shots go; a wall to the right shortens it.
+    float shoulderOffset = 0.0f;
     // Layers that pull the camera in (-1: all).
     int collisionMask = -1;
 

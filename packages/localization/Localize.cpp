@@ -8,6 +8,7 @@
 #include "packages/localization/LocalizationManager.h"
 #include "packages/richtext/MarkupStyles.h"
 #include "packages/richtext/RichText.h"
+#include "packages/richtext/TextMesh3D.h"
 
 namespace localization {
 
@@ -27,13 +28,35 @@ void Localize::SetTerm(const std::string& newTerm) {
     if (IsActiveAndEnabled()) OnLocalize();
 }
 
+namespace {
+
+// With the fix on, the component decides a styled text's direction together with its text, from
+// the language alone: a fixed translation is in display order, handed over mirrored with the flag
+// on; any other is handed over as it is with the flag off. The font switcher sets the same flag
+// from the same language, so whichever of the two runs first, the text is mirrored exactly once
+// in a right-to-left language and never in the others. With the fix off the flag is the
+// designer's.
+template <class Styled>
+std::string ShowStyled(Styled& target, std::string translation, bool fixForRTL) {
+    if (fixForRTL) {
+        const bool fixed = LocalizationManager::IsRight2Left();
+        if (fixed) translation = richtext::MirrorMarkup(translation);
+        target.isRightToLeftText = fixed;
+    }
+    target.SetText(translation);
+    return translation;
+}
+
+}  // namespace
+
 bool Localize::OnLocalize() {
     if (term.empty()) return false;
     engine::Text* text = Object().GetComponent<engine::Text>();
     richtext::RichText* richText = text ? nullptr : Object().GetComponent<richtext::RichText>();
-    if (!text && !richText) {
+    richtext::TextMesh3D* worldText = text || richText ? nullptr : Object().GetComponent<richtext::TextMesh3D>();
+    if (!text && !richText && !worldText) {
         if (!_warnedNoTarget) {
-            engine::Log::Warning("no Text or RichText on the object to show \"" + term + "\" on", Object().Name());
+            engine::Log::Warning("no Text, RichText or TextMesh3D on the object to show \"" + term + "\" on", Object().Name());
             _warnedNoTarget = true;
         }
         return false;
@@ -41,22 +64,13 @@ bool Localize::OnLocalize() {
     std::optional<std::string> translation = LocalizationManager::GetTranslation(term, fixForRTL, maxCharactersInRTL, ignoreNumbersInRTL, applyParameters);
     if (!translation) return false;
 
-    // With the fix on, this component decides the rich text's direction together with its text,
-    // from the language alone: a fixed translation is in display order, handed over mirrored with
-    // the flag on; any other is handed over as it is with the flag off. The font switcher sets the
-    // same flag from the same language, so whichever of the two runs first, the text is mirrored
-    // exactly once in a right-to-left language and never in the others. With the fix off the
-    // flag is the designer's.
-    const bool fixed = fixForRTL && LocalizationManager::IsRight2Left();
-    if (richText && fixForRTL) {
-        if (fixed) *translation = richtext::MirrorMarkup(*translation);
-        richText->isRightToLeftText = fixed;
-    }
-    _translation = std::move(*translation);
     if (text) {
+        _translation = std::move(*translation);
         text->text = _translation;
+    } else if (richText) {
+        _translation = ShowStyled(*richText, std::move(*translation), fixForRTL);
     } else {
-        richText->SetText(_translation);
+        _translation = ShowStyled(*worldText, std::move(*translation), fixForRTL);
     }
     onLocalize.Raise();
     return true;

@@ -1,12 +1,12 @@
 #pragma once
-// Shows a term of the term table on the text of its own object (a plain engine::Text or a
-// richtext::RichText) and follows the language: it re-reads the translation whenever the
+// Shows a term of the term table on the text of its own object (a plain engine::Text, a
+// richtext::RichText or a sign's richtext::TextMesh3D) and follows the language: it re-reads the translation whenever the
 // localization notification is raised, while it is enabled.
 //
 // A term that has no translation in the current language leaves the text as it was, so a
 // designer's placeholder stays visible instead of the label going blank.
 //
-// A rich text whose right-to-left flag is on mirrors its text when drawn. With fixForRTL the
+// A rich or 3D text whose right-to-left flag is on mirrors its text when drawn. With fixForRTL the
 // component sets that flag itself, together with the text: on, with the fixed translation (already
 // in display order) handed over mirrored once more, in a right-to-left language; off otherwise.
 // The text therefore never depends on who set the flag first (a font switcher sets the same flag

@@ -239,9 +239,9 @@ bool SdlBackend::QuitRequested() const { return _quit || engine::Platform::QuitR
 
 void SdlBackend::RequestScreenshot(std::filesystem::path file) { _pendingShots.push_back(std::move(file)); }
 
-void SdlBackend::ScreenshotAt(std::filesystem::path file, double gameSeconds) {
+void SdlBackend::ScreenshotAt(std::filesystem::path file, double seconds) {
     _timedShot = std::move(file);
-    _timedShotAt = gameSeconds;
+    _timedShotAt = seconds;
     _screenshotTaken = false;
 }
 
@@ -281,7 +281,7 @@ void SdlBackend::Present() {
     cursor.show = _input->PointerPosition(cursor.x, cursor.y);
     _renderer->Render(_width, _height, cursor);
 
-    const bool timed = _timedShotAt >= 0 && !_screenshotTaken && engine::Time::GameTime() >= _timedShotAt;
+    const bool timed = _timedShotAt >= 0 && !_screenshotTaken && engine::Time::UnscaledTime() >= _timedShotAt;
     if (_captureNext || timed || !_pendingShots.empty()) {
         _captured = ReadFramebuffer(_width, _height);
         _captureNext = false;

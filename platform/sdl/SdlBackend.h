@@ -70,8 +70,11 @@ public:
     // The frame presented next is kept for CapturedFrame() (read back before the swap).
     void CaptureNextFrame() { _captureNext = true; }
     const Image& CapturedFrame() const { return _captured; }
-    // Once `gameSeconds` of game time have passed, saves that frame to `file` and ends the run.
-    void ScreenshotAt(std::filesystem::path file, double gameSeconds);
+    // Once `seconds` of play have passed, saves that frame to `file` and ends the run. The clock is
+    // the unscaled one: a won level or a pause stops game time, and their screens are shot too.
+    void ScreenshotAt(std::filesystem::path file, double seconds);
+    // Forgets a quit asked for by a timed shot or the window, so the same window plays on.
+    void ClearQuit() { _quit = false; }
     bool ScreenshotTaken() const { return _screenshotTaken; }
     // Empty unless the last save failed.
     const std::string& ScreenshotError() const { return _screenshotError; }

@@ -7,11 +7,7 @@ content="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
-check() {  # name, expected status, actual status, [text that stderr must contain]
-  if [ "$2" != "$3" ]; then echo "FAIL $1: exit $3, expected $2"; cat "$work/err"; fail=1; return; fi
-  if [ $# -ge 4 ] && ! grep -qF -- "$4" "$work/err"; then echo "FAIL $1: stderr lacks: $4"; cat "$work/err"; fail=1; return; fi
-  echo "ok $1"
-}
+. "$(dirname "$0")/../support/check.sh"
 
 "$exe" --headless --content "$content" --data-dir "$work/data" --scene Sample --frames 120 2>"$work/err"
 check "sample scene runs 120 frames" 0 $?

@@ -53,21 +53,31 @@ TEST_F(BackendTest, CloseAndLowMemoryComeThroughAsEngineRequests) {
 }
 
 TEST_F(BackendTest, TimedScreenshotSavesThatFrameAndEndsTheRun) {
+    // A won level or a pause holds game time (nearly) still; its screen is shot all the same, where
+    // waiting on game time ran forever.
     Panel("Panel", 0, 0, 50, 50, engine::Color::Green());
-    const auto file = std::filesystem::temp_directory_path() / ("ib-shot-" + std::to_string(::getpid()) + ".png");
-    std::filesystem::remove(file);
-    Backend().ScreenshotAt(file, 0.1);
-    const long frames = engine::Engine::Run(Backend(), 1000);
-    EXPECT_LT(frames, 1000);
-    EXPECT_GE(engine::Time::GameTime(), 0.1);
-    EXPECT_TRUE(Backend().ScreenshotTaken());
-    EXPECT_TRUE(Backend().ScreenshotError().empty()) << Backend().ScreenshotError();
-    ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_GT(std::filesystem::file_size(file), 100u);
-    EXPECT_EQ(Backend().CapturedFrame().At(10, 10, 1), 255);
-    std::filesystem::remove(file);
-    Backend().ScreenshotAt({}, -1);  // later tests run on
-    Backend().PollInput();
+    for (const float timeScale : {1.0f, 1e-7f, 0.0f}) {
+        SCOPED_TRACE(timeScale);
+        const auto file = std::filesystem::temp_directory_path() / ("ib-shot-" + std::to_string(::getpid()) + ".png");
+        std::filesystem::remove(file);
+        engine::Time::SetTimeScale(timeScale);
+        const double start = engine::Time::UnscaledTime();
+        Backend().ScreenshotAt(file, start + 0.1);
+        int frames = 0;
+        for (; frames < 1000 && !Backend().QuitRequested(); ++frames) Drain(1);
+        engine::Time::SetTimeScale(1.0f);
+        EXPECT_LT(frames, 1000) << "the shot ends the run";
+        EXPECT_GE(engine::Time::UnscaledTime(), start + 0.1);
+        EXPECT_TRUE(Backend().ScreenshotTaken());
+        EXPECT_TRUE(Backend().ScreenshotError().empty()) << Backend().ScreenshotError();
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_GT(std::filesystem::file_size(file), 100u);
+        EXPECT_EQ(Backend().CapturedFrame().At(10, 10, 1), 255);
+        std::filesystem::remove(file);
+        Backend().ScreenshotAt({}, -1);  // later tests run on
+        Backend().PollInput();
+        Backend().ClearQuit();
+    }
 }
 
 TEST(AudioOutputTest, DummyDeviceIsFedFromTheMixerOnTheMainThread) {

@@ -4,83 +4,24 @@
 // IB_TEST_SHOTS set to a directory, the dialog's frame is saved there to look at.
 #include <SDL2/SDL.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "engine/core/DataDir.h"
-#include "engine/core/DisplayMode.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectLayout.h"
-#include "game/GameOptions.h"
-#include "game/GameTypes.h"
-#include "platform/sdl/Screenshot.h"
 #include "tests/platform/WindowFixture.h"
 
 namespace platformtest {
 namespace {
 
-class HqWindowTest : public WindowTest, public ::testing::WithParamInterface<const char*> {
+class HqWindowTest : public GameWindowTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        game::RegisterTypes();
-        data_ = std::filesystem::temp_directory_path() / ("ib-hq-window-" + std::to_string(::getpid()) + GetParam());
-        std::filesystem::create_directories(data_);
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.vendor_id = 0x045E;  // an Xbox One pad's ids: SDL takes it for a game controller
-        desc.product_id = 0x02EA;
-        desc.name = "Headquarters Test Pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        pad_ = SDL_JoystickOpen(index);
-        ASSERT_NE(pad_, nullptr) << SDL_GetError();
+        GameWindowTest::SetUp();
+        pad_ = AttachPad("Headquarters Test Pad").Joystick();
         Drain();
-
-        engine::EngineOptions options;
-        options.contentDir = std::string(IB_TEST_DIR) + "/../content";
-        options.dataDir = data_;
-        options.firstScene = "HQ";
-        options.validateContent = false;
-        options.beforeFirstScene = game::BeforeFirstScene;
-        game::GameOptions run;
-        run.language = GetParam();
-        game::SetGameOptions(run);
-        std::string error;
-        ASSERT_TRUE(engine::Engine::Start(options, error)) << error;
-        engine::DisplayMode::RequestResolution(1280, 720);  // the size the HUD is laid out for
-        Drain(3);
-    }
-    void TearDown() override {
-        engine::Engine::Shutdown();
-        game::SetGameOptions({});
-        if (pad_) {
-            const SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
-            SDL_JoystickClose(pad_);
-            for (int i = 0; i < SDL_NumJoysticks(); ++i)
-                if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        }
-        engine::DisplayMode::SetScreenMode(engine::ScreenMode::Windowed);
-        engine::DisplayMode::RequestResolution(WIDTH, HEIGHT);
-        Drain(3);
-        engine::DisplayMode::Reset();
-        engine::RenderPipeline::Reset();
-        engine::RenderSettings::Reset();
-        engine::SetDataDir({});
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
-        WindowTest::TearDown();
+        StartGame("HQ", GetParam(), true);
     }
 
     void Press(SDL_GameControllerButton button) {
@@ -89,18 +30,12 @@ protected:
         SDL_JoystickSetVirtualButton(pad_, button, 0);
         Drain(2);
     }
-    // Frames until `done`, at most `frames` of them.
-    bool Until(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) Drain(1);
-        return done();
-    }
     static bool Active(const std::string& path) {
         const engine::SceneObject* o = engine::World::Get().FindByPath(path);
         return o && o->ActiveInHierarchy();
     }
     static engine::UiRect RectOf(const std::string& path) { return engine::RectLayout::RectOf(*engine::World::Get().FindByPath(path)); }
 
-    std::filesystem::path data_;
     SDL_Joystick* pad_ = nullptr;
 };
 
@@ -145,11 +80,7 @@ TEST_P(HqWindowTest, TheCommandersDialogShowsOverTheHallWithItsWordsOnTheLanguag
     ASSERT_TRUE(reached) << "the walk never reached the commander";
     Drain(3);
 
-    const platform::Image shot = Shot();
-    if (const char* dir = std::getenv("IB_TEST_SHOTS")) {
-        std::string error;
-        platform::SavePng(shot, std::filesystem::path(dir) / (std::string("hq-dialog-") + GetParam() + ".png"), error);
-    }
+    const platform::Image shot = Keep(std::string("hq-dialog-") + GetParam());
     // The gold title on the header.
     const engine::UiRect header = RectOf("GameUI/QuestCharacterDialog/Box/Header");
     int gold = 0;

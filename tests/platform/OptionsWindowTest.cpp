@@ -4,84 +4,25 @@
 // to look at.
 #include <SDL2/SDL.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "engine/core/DataDir.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/DisplayMode.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameOptions.h"
-#include "game/GameTypes.h"
 #include "game/settings/OptionsMenuPanel.h"
-#include "platform/sdl/Screenshot.h"
 #include "tests/platform/WindowFixture.h"
 
 namespace platformtest {
 namespace {
 
-class OptionsWindowTest : public WindowTest {
+class OptionsWindowTest : public GameWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        game::RegisterTypes();
-        data_ = std::filesystem::temp_directory_path() / ("ib-options-window-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        // An Xbox One pad's ids: SDL takes it for a game controller.
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.vendor_id = 0x045E;
-        desc.product_id = 0x02EA;
-        desc.name = "Options Test Pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        pad_ = SDL_JoystickOpen(index);
-        ASSERT_NE(pad_, nullptr) << SDL_GetError();
+        GameWindowTest::SetUp();
+        pad_ = AttachPad("Options Test Pad").Joystick();
         Drain();
-
-        engine::EngineOptions options;
-        options.contentDir = std::string(IB_TEST_DIR) + "/../content";
-        options.dataDir = data_;
-        options.firstScene = "MainMenu";
-        options.validateContent = false;
-        options.beforeFirstScene = game::BeforeFirstScene;
-        game::GameOptions run;
-        run.language = "English";  // as --lang: no language question on this first start
-        game::SetGameOptions(run);
-        std::string error;
-        ASSERT_TRUE(engine::Engine::Start(options, error)) << error;
-        Drain(3);
+        StartGame("MainMenu", "English");
         Press(SDL_CONTROLLER_BUTTON_A);  // past the title screen
-    }
-    void TearDown() override {
-        engine::Engine::Shutdown();
-        game::SetGameOptions({});
-        if (pad_) {
-            const SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
-            SDL_JoystickClose(pad_);
-            for (int i = 0; i < SDL_NumJoysticks(); ++i)
-                if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        }
-        engine::DisplayMode::SetScreenMode(engine::ScreenMode::Windowed);
-        engine::DisplayMode::RequestResolution(WIDTH, HEIGHT);
-        Drain(3);
-        engine::DisplayMode::Reset();
-        engine::RenderPipeline::Reset();
-        engine::RenderSettings::Reset();
-        engine::SetDataDir({});
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
-        WindowTest::TearDown();
     }
 
     void Press(SDL_GameControllerButton button) {
@@ -90,25 +31,11 @@ protected:
         SDL_JoystickSetVirtualButton(pad_, button, 0);
         Drain(2);
     }
-    // Frames until `done`, at most about two seconds of them.
-    bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 120 && !done(); ++i) Drain(1);
-        return done();
-    }
     std::string SelectedPath() {
         engine::Selectable* s = engine::UiSystem::Get().Selected();
         return s ? s->Object().Path() : "";
     }
-    platform::Image Keep(const std::string& name) {
-        platform::Image shot = Shot();
-        if (const char* dir = std::getenv("IB_TEST_SHOTS")) {
-            std::string error;
-            platform::SavePng(shot, std::filesystem::path(dir) / (name + ".png"), error);
-        }
-        return shot;
-    }
 
-    std::filesystem::path data_;
     SDL_Joystick* pad_ = nullptr;
 };
 

@@ -3,26 +3,15 @@
 // next poll. With IB_TEST_SHOTS set to a directory, the frames are saved there to look at.
 #include <SDL2/SDL.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "engine/core/DataDir.h"
-#include "engine/core/DisplayMode.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameOptions.h"
-#include "game/GameTypes.h"
 #include "game/input/InputManager.h"
-#include "platform/sdl/Screenshot.h"
 #include "tests/platform/WindowFixture.h"
 
 namespace platformtest {
@@ -30,98 +19,31 @@ namespace {
 
 using Module = game::InputManager::LastActiveControlModule;
 
-class PromptsWindowTest : public WindowTest {
+class PromptsWindowTest : public GameWindowTest {
 protected:
     void Begin(const char* scene) {
-        game::RegisterTypes();
-        data_ = std::filesystem::temp_directory_path() / ("ib-prompts-window-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        ps_ = Attach("PS Test Pad", 0x054C, 0x09CC);      // a DualShock 4's ids
-        xbox_ = Attach("Xbox Test Pad", 0x045E, 0x02EA);  // an Xbox One pad's
-        engine::EngineOptions options;
-        options.contentDir = std::string(IB_TEST_DIR) + "/../content";
-        options.dataDir = data_;
-        options.firstScene = scene;
-        options.validateContent = false;
-        options.beforeFirstScene = game::BeforeFirstScene;
-        game::GameOptions run;
-        run.language = "English";
-        game::SetGameOptions(run);
-        std::string error;
-        ASSERT_TRUE(engine::Engine::Start(options, error)) << error;
-        engine::DisplayMode::RequestResolution(1280, 720);
-        Drain(3);
+        ps_ = &AttachPad("PS Test Pad", 0x054C, 0x09CC, 1);  // a DualShock 4's ids
+        xbox_ = &AttachPad("Xbox Test Pad", 0x045E, 0x02EA, 1);
+        StartGame(scene, "English", true);
         // A virtual axis starts at the middle of its range, which for a trigger is half pulled:
         // let go of them, or the pads would be in use all along.
-        for (SDL_Joystick* pad : {ps_, xbox_}) {
-            SetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-            SetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        for (VirtualPad* pad : {ps_, xbox_}) {
+            pad->SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+            pad->SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
         }
         Drain(3);
     }
-    void TearDown() override {
-        engine::Engine::Shutdown();
-        game::SetGameOptions({});
-        for (SDL_Joystick* pad : {ps_, xbox_}) {
-            if (!pad) continue;
-            const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
-            SDL_JoystickClose(pad);
-            for (int i = 0; i < SDL_NumJoysticks(); ++i)
-                if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        }
-        engine::DisplayMode::SetScreenMode(engine::ScreenMode::Windowed);
-        engine::DisplayMode::RequestResolution(WIDTH, HEIGHT);
-        Drain(3);
-        engine::DisplayMode::Reset();
-        engine::RenderPipeline::Reset();
-        engine::RenderSettings::Reset();
-        engine::SetDataDir({});
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
-        WindowTest::TearDown();
-    }
-
-    static SDL_Joystick* Attach(const char* name, Uint16 vendor, Uint16 product) {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.nhats = 1;  // a known pad's mapping may put the d-pad on a hat
-        desc.vendor_id = vendor;
-        desc.product_id = product;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    }
-    // Through the pad's mapping: a known pad's buttons and axes are not in the controller's order.
-    static void SetAxis(SDL_Joystick* pad, SDL_GameControllerAxis axis, Sint16 value) {
-        SDL_GameController* gc = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(pad));
-        const SDL_GameControllerButtonBind bind = gc ? SDL_GameControllerGetBindForAxis(gc, axis) : SDL_GameControllerButtonBind{};
-        SDL_JoystickSetVirtualAxis(pad, bind.bindType == SDL_CONTROLLER_BINDTYPE_AXIS ? bind.value.axis : axis, value);
-    }
-    static void SetButton(SDL_Joystick* pad, SDL_GameControllerButton button, Uint8 value) {
-        SDL_GameController* gc = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(pad));
-        const SDL_GameControllerButtonBind bind = gc ? SDL_GameControllerGetBindForButton(gc, button) : SDL_GameControllerButtonBind{};
-        if (bind.bindType == SDL_CONTROLLER_BINDTYPE_HAT) {
-            SDL_JoystickSetVirtualHat(pad, bind.value.hat.hat, static_cast<Uint8>(value ? bind.value.hat.hat_mask : SDL_HAT_CENTERED));
-            return;
-        }
-        SDL_JoystickSetVirtualButton(pad, bind.bindType == SDL_CONTROLLER_BINDTYPE_BUTTON ? bind.value.button : button, value);
-    }
-    void Press(SDL_Joystick* pad, SDL_GameControllerButton button) {
-        SetButton(pad, button, 1);
+    void Press(VirtualPad* pad, SDL_GameControllerButton button) {
+        pad->SetButton(button, 1);
         Drain(2);
-        SetButton(pad, button, 0);
+        pad->SetButton(button, 0);
         Drain(2);
     }
     // A push of the right stick: input from the pad that moves nothing in the menus.
-    void Nudge(SDL_Joystick* pad) {
-        SetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 30000);
+    void Nudge(VirtualPad* pad) {
+        pad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000);
         Drain(2);
-        SetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+        pad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
         Drain(2);
     }
     void MoveMouse() {
@@ -149,14 +71,6 @@ protected:
         engine::SceneObject* o = Find(path);
         return o && o->ActiveInHierarchy();
     }
-    platform::Image Keep(const std::string& name) {
-        platform::Image shot = Shot();
-        if (const char* dir = std::getenv("IB_TEST_SHOTS")) {
-            std::string error;
-            platform::SavePng(shot, std::filesystem::path(dir) / (name + ".png"), error);
-        }
-        return shot;
-    }
     // The mean colour of the frame where the image at `path` is drawn.
     static engine::Color MeanOver(const platform::Image& frame, const std::string& path) {
         const engine::UiRect r = Find(path)->GetComponent<engine::Graphic>()->ScreenRect();
@@ -169,9 +83,8 @@ protected:
         return {static_cast<float>(sum[0] / n / 255), static_cast<float>(sum[1] / n / 255), static_cast<float>(sum[2] / n / 255)};
     }
 
-    std::filesystem::path data_;
-    SDL_Joystick* ps_ = nullptr;
-    SDL_Joystick* xbox_ = nullptr;
+    VirtualPad* ps_ = nullptr;
+    VirtualPad* xbox_ = nullptr;
 };
 
 const std::string TITLE_ICON = "MenuUI/TitleScreen/Prompt/Hint/Row/Icon/";
@@ -219,7 +132,7 @@ TEST_F(PromptsWindowTest, TheMenusShowTheKeysOfTheDeviceInHand) {
 // controls, each for the pad that paused.
 TEST_F(PromptsWindowTest, PauseAndHowToPlayShowThePadsButtons) {
     Begin("Level1");
-    for (SDL_Joystick* pad : {ps_, xbox_}) {
+    for (VirtualPad* pad : {ps_, xbox_}) {
         const std::string kind = pad == ps_ ? "PS" : "Xbox";
         MoveMouse();
         ASSERT_TRUE(Until([] { return On("GameUI/IngameUi/PauseHint/Row/Icon/Keyboard"); }));

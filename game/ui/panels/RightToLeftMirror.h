@@ -6,6 +6,11 @@
 //
 // Only the horizontal placement changes: anchors and pivot are reflected (x becomes 1 - x, the
 // two anchors trading places) and the horizontal offset changes sign; sizes stay.
+//
+// With `_rtlPlaceOf` (a sibling) the widget takes that sibling's mirrored place instead of its
+// own. A pair that names each other trades places as it moves across, so a control that points
+// somewhere keeps its side within the pair: an option row's value stepper goes to the row's left
+// in Arabic and still reads "< value >", its left arrow on the left, as the left key steps it.
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
@@ -20,6 +25,14 @@ namespace game {
 
 class RightToLeftMirror : public engine::Behaviour {
 public:
+    // The horizontal half of a rect layout's placement, the part a mirror changes.
+    struct Place {
+        float anchorMinX = 0.5f;
+        float anchorMaxX = 0.5f;
+        float pivotX = 0.5f;
+        float positionX = 0.0f;
+    };
+
     static void Reflect(engine::TypeBuilder<RightToLeftMirror>& t);
 
     // Places the widget for the current language.
@@ -31,11 +44,16 @@ protected:
     void OnDestroyed() override;
 
 private:
+    static Place PlaceOf(const engine::RectLayout& layout);
+    // The sibling's place as authored: its own mirror has kept it if that mirror woke first (and
+    // may have moved the sibling since); otherwise nothing has moved the sibling yet.
+    static Place AuthoredPlaceOf(const engine::RectLayout& layout);
+
+    engine::Ref<engine::RectLayout> _rtlPlaceOf;  // empty: mirror the widget's own place
     engine::Ref<engine::RectLayout> _layout;
-    float _anchorMinX = 0.5f;
-    float _anchorMaxX = 0.5f;
-    float _pivotX = 0.5f;
-    float _positionX = 0.0f;
+    Place _authored;
+    Place _mirrorSource;  // the place reflected in a right-to-left language
+    bool _captured = false;
     bool _mirrored = false;
     bool _subscribed = false;
 };

@@ -12,9 +12,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/ui/Text.h"
 #include "game/GameOptions.h"
 #include "game/GameTypes.h"
+#include "packages/richtext/RichText.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_P(VictoryCreditsContentTest, TheCreditsNeverScrollOverTheTitleAndSpeakTheGa
         return false;
     };
     for (engine::SceneObject* line : lines) {
-        const std::string& text = line->GetComponent<engine::Text>()->text;
+        const std::string& text = line->GetComponent<richtext::RichText>()->text;
         if (text.empty() || text == "IRONBLOOM") continue;  // the game's name stays as it is
         EXPECT_EQ(hasArabic(text), arabic) << line->Name() << ": " << text;
     }
@@ -83,7 +83,7 @@ TEST_P(VictoryCreditsContentTest, TheCreditsNeverScrollOverTheTitleAndSpeakTheGa
         if (title->GetComponent<engine::CanvasGroup>()->alpha <= 0.0f) continue;
         titleShown = true;
         for (engine::SceneObject* line : lines) {
-            if (line->GetComponent<engine::Text>()->text.empty()) continue;
+            if (line->GetComponent<richtext::RichText>()->text.empty()) continue;
             const engine::UiRect overlap = engine::UiRect::Intersect(t, line->GetComponent<engine::RectLayout>()->ScreenRect());
             ASSERT_TRUE(overlap.IsEmpty()) << line->Name() << " crosses the title at frame " << frames;
         }

@@ -21,6 +21,7 @@
 #include "game/ui/widgets/ButtonGroup.h"
 #include "packages/fpscounter/FpsCounter.h"
 #include "packages/localization/Localize.h"
+#include "packages/richtext/RichText.h"
 #include "tests/game/ui/widgets/WidgetFixture.h"
 
 namespace widgettest {
@@ -204,7 +205,7 @@ TEST_F(OptionsTest, TheLanguageRowSwitchesAtOnceButLeavesTheStoredLanguage) {
     Open();
     Row("Game/Language").SeletNextValue();
     EXPECT_EQ(localization::LocalizationManager::CurrentLanguage(), "Arabic");
-    EXPECT_NE(Get<engine::Text>("MenuUI/OptionsPanel/Screen/Window/Header/Title")->text, "Options") << "every text follows";
+    EXPECT_NE(Get<richtext::RichText>("MenuUI/OptionsPanel/Screen/Window/Header/Title")->text, "Options") << "every text follows";
     Close();
     EXPECT_EQ(engine::Preferences::GetString("Language"), "English");
     Open();

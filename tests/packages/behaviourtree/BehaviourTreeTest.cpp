@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
 #include "packages/PackageTypes.h"
 #include "packages/behaviourtree/ActionTasks.h"
 #include "packages/behaviourtree/BehaviourTree.h"
 #include "packages/behaviourtree/BehaviourTreeAsset.h"
+#include "packages/behaviourtree/ConditionTasks.h"
 #include "packages/behaviourtree/MovementTasks.h"
 #include "packages/behaviourtree/TaskFactory.h"
 #include "support/EngineFixture.h"
@@ -356,6 +358,74 @@ TEST_F(BehaviourTreeTest, CanSeeTargetUsesDistanceConeAndLineOfSight) {
     EXPECT_EQ(probes, 1);
 }
 
+TEST_F(BehaviourTreeTest, CanSeeTargetRemembersASightForItsMemoryThroughASharedSightTime) {
+    // Two checks share the time of the last sight: one that only looks, one that remembers.
+    BehaviourTree* tree = Robot(R"({"root": {"type": "Selector", "children": [
+        {"type": "Sequence", "children": [{"type": "CanSeeTarget", "target": "player", "viewDistance": 10, "seenVariable": "seenAt"},
+                                          {"type": "Fixed", "name": "attack", "status": "Success"}]},
+        {"type": "Sequence", "children": [{"type": "CanSeeTarget", "target": "player", "viewDistance": 10, "memory": 2, "seenVariable": "seenAt"},
+                                          {"type": "Fixed", "name": "chase", "status": "Success"}]},
+        {"type": "Fixed", "name": "patrol", "status": "Success"}]}})");
+    SceneObject* player = SceneObject::Create("Player");
+    tree->SetVariable("player", player);
+    EXPECT_EQ(*tree->FindVariable<float>("seenAt"), CanSeeTarget::NEVER_SEEN);
+    struct Step {
+        double seconds;  // game time run before the tick
+        Vector3 at;
+        const char* does;
+    };
+    const Step steps[] = {
+        {0.5, {0, 0, 20}, "patrol"},  // never seen: the memory holds nothing, even at the start
+        {0.5, {0, 0, 5}, "attack"},
+        {1.0, {0, 0, 20}, "chase"},   // out of sight for 1 s
+        {0.9, {0, 0, 20}, "chase"},
+        {0.2, {0, 0, 20}, "patrol"},  // 2.1 s since the sight
+    };
+    for (const Step& step : steps) {
+        Journal().clear();
+        player->GetTransform().SetPosition(step.at);
+        Frames(static_cast<int>(step.seconds * 60 + 0.5));
+        tree->Tick();
+        EXPECT_EQ(JournalText(), step.does) << step.seconds << " s, at z " << step.at.z;
+    }
+    // Game code can tell the tree where the player was: a robot that is shot.
+    tree->SetVariable("seenAt", static_cast<float>(engine::Time::GameTime()));
+    Journal().clear();
+    tree->Tick();
+    EXPECT_EQ(JournalText(), "chase");
+}
+
+TEST_F(BehaviourTreeTest, FaceTargetTurnsUntilWithinItsToleranceThroughADriverOrByItself) {
+    SceneObject* player = SceneObject::Create("Player");
+    player->GetTransform().SetPosition({10, 0, 0});  // 90 degrees to the right
+    BehaviourTree* tree = Robot(R"({"root": {"type": "FaceTarget", "target": "player", "tolerance": 5, "turnSpeed": 90}})");
+    tree->SetVariable("player", player);
+    EXPECT_EQ(tree->Tick(), Status::Running);  // no game time has passed
+    Frames(30);
+    EXPECT_EQ(tree->Tick(), Status::Running);  // 45 degrees
+    EXPECT_NEAR(engine::Vector3::Angle(tree->Object().GetTransform().Forward(), Vector3(1, 0, 0)), 45.0f, 1.0f);
+    Frames(30);
+    EXPECT_EQ(tree->Tick(), Status::Success);
+
+    // A driver that turns characters is left to do it.
+    class TurningDriver : public FakeDriver {
+    public:
+        bool TurnTowards(Vector3 point) override {
+            turns.push_back(point);
+            return true;
+        }
+        std::vector<Vector3> turns;
+    };
+    auto* driver = tree->Object().AddComponent<TurningDriver>();
+    tree->SetMovementDriver(driver);
+    player->GetTransform().SetPosition({0, 0, -10});
+    Frames(60);
+    EXPECT_EQ(tree->Tick(), Status::Running);
+    EXPECT_EQ(driver->turns, (std::vector<Vector3>{{0, 0, -10}}));
+    tree->SetVariable("player", static_cast<SceneObject*>(nullptr));
+    EXPECT_EQ(tree->Tick(), Status::Failure);
+}
+
 TEST_F(BehaviourTreeTest, ShootFiresTheWeaponFoundOnTheRobotAtTheTarget) {
     BehaviourTree* tree = Robot(R"({"root": {"type": "Shoot", "target": "player"}})");
     EXPECT_EQ(tree->Tick(), Status::Failure);  // no target yet
@@ -482,28 +552,47 @@ TEST_F(BehaviourTreeTest, TreesComeFromAssetsOrInlineInTheScene) {
     ASSERT_TRUE(engine::PrepareSceneText(R"({"objects": [
         {"name": "A", "components": [{"type": "BehaviourTree", "tree": "ai/Guard.json"}]},
         {"name": "B", "components": [{"type": "BehaviourTree", "treeJson": {"root": {"type": "Wait", "seconds": 2}}}]},
-        {"name": "C", "components": [{"type": "BehaviourTree", "treeJson": "{\"root\": {\"type\": \"Patrol\"}}", "restartWhenComplete": false}]},
-        {"name": "D", "components": [{"type": "BehaviourTree",
-            "treeJson": {"root": {"type": "Wait", "secnds": 2}}}]}
+        {"name": "C", "components": [{"type": "BehaviourTree", "treeJson": "{\"root\": {\"type\": \"Patrol\"}}", "restartWhenComplete": false}]}
     ]})",
                                          "scenes/Robots.json", doc, error))
         << error;
     auto roots = engine::InstantiateScene(doc);
-    ASSERT_EQ(roots.size(), 4u);
+    ASSERT_EQ(roots.size(), 3u);
     auto* a = roots[0]->GetComponent<BehaviourTree>();
     auto* b = roots[1]->GetComponent<BehaviourTree>();
     auto* c = roots[2]->GetComponent<BehaviourTree>();
-    auto* d = roots[3]->GetComponent<BehaviourTree>();
     ASSERT_TRUE(a->IsBuilt() && b->IsBuilt() && c->IsBuilt());
     EXPECT_NE(a->FindTask<Idle>(), nullptr);
     EXPECT_FLOAT_EQ(a->GetVariable<float>("post"), 7.0f);
     EXPECT_FLOAT_EQ(b->FindTask<Wait>()->Seconds(), 2.0f);
     EXPECT_NE(c->FindTask<Patrol>(), nullptr);
     EXPECT_FALSE(c->restartWhenComplete);
-    EXPECT_FALSE(d->IsBuilt());
-    EXPECT_TRUE(log_.Contains("scenes/Robots.json:6:61: \"Wait\" has no parameter \"secnds\""));
     EXPECT_EQ(a->Tick(), Status::Running);  // nothing ticks the trees but the caller
     EXPECT_EQ(a->TickCount(), 1);
+
+    // A tree that does not build, inline or in its file, is broken content: the scene does not
+    // load, and the message points into the tree.
+    content.Write("ai/Broken.json", "{\"root\": {\"type\": \"Sequence\", \"children\": [\n  {\"type\": \"Patorl\"}]}}");
+    struct Case {
+        const char* component;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"type": "BehaviourTree", "treeJson": {"root": {"type": "Wait", "secnds": 2}}})", "scenes/Broken.json:1:117: \"Wait\" has no parameter \"secnds\""},
+        {R"({"type": "BehaviourTree", "tree": "ai/Broken.json"})", "ai/Broken.json:2:12: unknown node type \"Patorl\""},
+    };
+    for (const Case& k : cases) {
+        engine::SceneDocument broken;
+        ASSERT_TRUE(engine::PrepareSceneText(std::string(R"({"objects": [{"name": "D", "components": [)") + k.component + "]}]}", "scenes/Broken.json", broken,
+                                             error))
+            << error;
+        try {
+            engine::InstantiateScene(broken);
+            ADD_FAILURE() << k.component << " loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
+        }
+    }
 
     // A malformed inline text is a content error of the scene itself.
     engine::SceneDocument bad;

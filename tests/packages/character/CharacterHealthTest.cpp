@@ -102,6 +102,27 @@ TEST_F(CharacterHealthTest, BadAmountsChangeNothingAndHealStopsAtTheMaximum) {
     EXPECT_FALSE(health->Heal(1));
 }
 
+TEST_F(CharacterHealthTest, EveryChangeOfTheValueIsReportedOnceWithTheMaximumAndKillDiesInPlace) {
+    std::vector<std::pair<float, float>> changes;
+    health->onHealthChanged.AddListener(Callback<float, float>::Keyed(this, [&](float value, float max) { changes.emplace_back(value, max); }));
+    robot->GetTransform().SetPosition(Vector3(4, 0, -2));
+    health->Damage(10, {}, {}, nullptr);
+    health->Heal(4);
+    health->Heal(50);
+    health->Heal(1);  // already full: no change
+    health->SetInvincible(true);
+    health->Damage(5, {}, {}, nullptr);  // blocked: no change
+    health->SetInvincible(false);
+    health->Kill();
+    health->Kill();  // dead already
+    health->Respawn();
+    health->Respawn();  // full already
+    using Change = std::pair<float, float>;
+    EXPECT_EQ(changes, (std::vector<Change>{{20, 30}, {24, 30}, {30, 30}, {0, 30}, {30, 30}}));
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths[0].position, Vector3(4, 0, -2));
+}
+
 TEST_F(CharacterHealthTest, DeathReachesNamedEventsOnAParentAndIgnoresMismatchedUse) {
     // The health sits on a child (a hit box object); the events are on the character.
     auto* part = SceneObject::Create("Body", robot);

@@ -272,5 +272,24 @@ TEST_F(LocomotionCameraTest, SmoothedFollowCatchesUpAndWallsPullTheCameraIn) {
     EXPECT_NEAR(cam->CurrentDistance(), cam->distance, 1e-3f);
 }
 
+TEST_F(LocomotionCameraTest, TheShoulderOffsetPutsTheCameraToTheRightUnlessAWallIsThere) {
+    ThirdPersonCamera* cam = Camera();
+    cam->shoulderOffset = 0.8f;
+    Step(30);
+    const Vector3 right = cam->GetTransform().Right();
+    const Vector3 fromPivot = cam->GetTransform().Position() - cam->Pivot();
+    EXPECT_NEAR(Vector3::Dot(fromPivot, right), 0.8f, 1e-3f);
+    EXPECT_NEAR(cam->CurrentDistance(), cam->distance, 1e-3f);
+
+    auto* wall = SceneObject::Create("Wall");
+    wall->GetTransform().SetPosition(cam->Pivot() + right * 0.5f);
+    wall->AddComponent<BoxCollider>()->size = Vector3(0.1f, 6, 6);
+    wall->GetTransform().SetRotation(cam->GetTransform().Rotation());
+    wall->GetComponent<BoxCollider>()->Refresh();
+    Step(2);
+    const float side = Vector3::Dot(cam->GetTransform().Position() - cam->Pivot(), cam->GetTransform().Right());
+    EXPECT_LT(side, 0.5f);
+}
+
 }  // namespace
 }  // namespace character::testing

@@ -12,6 +12,7 @@
 #include "packages/localization/LocalizationTypes.h"
 #include "packages/richtext/RichText.h"
 #include "packages/richtext/RichTextTypes.h"
+#include "packages/richtext/TextMesh3D.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -84,35 +85,41 @@ TEST_F(LocalizeTest, MissingTranslationLeavesTheTextAlone) {
     engine::SceneObject* bare = engine::SceneObject::Create("Bare");
     EXPECT_FALSE(bare->AddComponent<Localize>()->OnLocalize());  // no term yet: quietly nothing
     bare->GetComponent<Localize>()->SetTerm("Play");
-    EXPECT_TRUE(log_.Contains("no Text or RichText"));
+    EXPECT_TRUE(log_.Contains("no Text, RichText or TextMesh3D"));
 }
 
-TEST_F(LocalizeTest, RightToLeftRichTextShowsTheFixedOrder) {
+// A label's rich text and a sign's 3D text take the same markup and the same direction flag.
+template <class Styled>
+class LocalizeStyledTest : public LocalizeTest {};
+using StyledTexts = ::testing::Types<richtext::RichText, richtext::TextMesh3D>;
+TYPED_TEST_SUITE(LocalizeStyledTest, StyledTexts);
+
+TYPED_TEST(LocalizeStyledTest, RightToLeftShowsTheFixedOrder) {
     // Whatever the flag was when the text arrived, the component shows the fixer's display order:
     // the localize component sets the flag with the text.
     for (const bool flagBefore : {false, true}) {
         SCOPED_TRACE(flagBefore);
         LocalizationManager::SetCurrentLanguage("English");
-        auto [rich, localize] = Label<richtext::RichText>("Play");
-        rich->isRightToLeftText = flagBefore;
+        auto [styled, localize] = this->template Label<TypeParam>("Play");
+        styled->isRightToLeftText = flagBefore;
         LocalizationManager::SetCurrentLanguage("Arabic");
-        EXPECT_TRUE(rich->isRightToLeftText);
-        EXPECT_EQ(rich->Parsed().plainText, RTLFixer::Fix("العب"));
-        rich->isRightToLeftText = !rich->isRightToLeftText;  // someone else flips it: the next localization mends it
+        EXPECT_TRUE(styled->isRightToLeftText);
+        EXPECT_EQ(styled->Parsed().plainText, RTLFixer::Fix("العب"));
+        styled->isRightToLeftText = !styled->isRightToLeftText;  // someone else flips it: the next localization mends it
         localize->OnLocalize();
-        EXPECT_EQ(rich->Parsed().plainText, RTLFixer::Fix("العب"));
+        EXPECT_EQ(styled->Parsed().plainText, RTLFixer::Fix("العب"));
         LocalizationManager::SetCurrentLanguage("English");
-        EXPECT_FALSE(rich->isRightToLeftText);
-        EXPECT_EQ(rich->Parsed().plainText, "Play");
+        EXPECT_FALSE(styled->isRightToLeftText);
+        EXPECT_EQ(styled->Parsed().plainText, "Play");
     }
 
     // With the fix off the flag is the designer's, and the text goes over as stored.
-    auto [rich, localize] = Label<richtext::RichText>("Play");
+    auto [styled, localize] = this->template Label<TypeParam>("Play");
     localize->fixForRTL = false;
-    rich->isRightToLeftText = true;
+    styled->isRightToLeftText = true;
     LocalizationManager::SetCurrentLanguage("Arabic");
-    EXPECT_TRUE(rich->isRightToLeftText);
-    EXPECT_EQ(rich->text, "العب");
+    EXPECT_TRUE(styled->isRightToLeftText);
+    EXPECT_EQ(styled->text, "العب");
 }
 
 TEST_F(LocalizeTest, TagsOfARightToLeftTranslationStayAroundTheirWord) {

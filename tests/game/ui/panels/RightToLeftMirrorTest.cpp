@@ -66,5 +66,31 @@ TEST_F(RightToLeftMirrorTest, AWidgetThatWakesInArabicStartsMirrored) {
     ExpectPlaced(false, "then English");
 }
 
+// A stepper's arrows name each other: the pair moves across and trades places, so the left arrow
+// stays left of the right one. Each arrow must get its partner's place as authored, whichever of
+// the two has woken and moved first.
+class RightToLeftPairTest : public WidgetTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RightToLeftPairTest, APairThatNamesEachOtherTradesPlacesAsItMovesAcross) {
+    auto arrow = [](const std::string& name, int x, const std::string& partner) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "RectLayout", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+            "pivot": [0.5, 0.5], "anchoredPosition": [)" + std::to_string(x) + R"(, 0], "sizeDelta": [48, 48]},
+            {"type": "RightToLeftMirror", "_rtlPlaceOf": "UI/)" + partner + R"("}]})";
+    };
+    auto x = [](const std::string& name) {
+        return engine::World::Get().FindByPath("UI/" + name)->GetComponent<engine::RectLayout>()->anchoredPosition.x;
+    };
+    LocalizationManager::SetCurrentLanguage(GetParam());
+    StartWith(arrow("Prev", 100, "Next") + ", " + arrow("Next", 390, "Prev"));
+    LocalizationManager::SetCurrentLanguage("Arabic");
+    EXPECT_FLOAT_EQ(x("Prev"), -390.0f);
+    EXPECT_FLOAT_EQ(x("Next"), -100.0f);
+    LocalizationManager::SetCurrentLanguage("English");
+    EXPECT_FLOAT_EQ(x("Prev"), 100.0f);
+    EXPECT_FLOAT_EQ(x("Next"), 390.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(WokenIn, RightToLeftPairTest, ::testing::Values("English", "Arabic"));
+
 }  // namespace
 }  // namespace widgettest
