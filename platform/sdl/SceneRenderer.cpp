@@ -401,21 +401,24 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engi
         glActiveTexture(GL_TEXTURE0);
     }
 
-    // What this camera sees: opaque meshes grouped by shader and texture, nearest first within
-    // a group so the depth test spares pixels; blended ones after, farthest first.
+    // What this camera sees: opaque meshes nearest first, so that the depth test turns away the
+    // pixels they hide before any is shaded (on a software rasteriser the shading is the
+    // frame); those that cut holes after them, as they cannot be turned away early; blended
+    // ones last, farthest first. A few more changes of shader cost less than the shading.
     const Frustum frustum(viewProj);
     _order.clear();
     for (SceneDraw& d : _draws) {
         if (!frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
-        d.distance = (d.renderer->GetTransform().Position() - eye).SqrMagnitude();
+        d.distance = ((d.boundsMin + d.boundsMax) * 0.5f - eye).SqrMagnitude();
         _order.push_back(&d);
     }
     std::sort(_order.begin(), _order.end(), [](const SceneDraw* a, const SceneDraw* b) {
         if (a->blended != b->blended) return !a->blended;
         if (a->blended) return a->distance > b->distance;
-        if (a->variant != b->variant) return a->variant < b->variant;
-        if (a->texture != b->texture) return a->texture < b->texture;
-        return a->distance < b->distance;
+        const bool ca = (a->variant & ALPHA_TESTED) != 0, cb = (b->variant & ALPHA_TESTED) != 0;
+        if (ca != cb) return !ca;
+        if (a->distance != b->distance) return a->distance < b->distance;
+        return a->variant < b->variant;
     });
 
     glEnable(GL_DEPTH_TEST);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -30,24 +31,29 @@ bool ShadowMap::Init(std::string& error) {
         _joints[rigid] = _skinned[rigid].Uniform("uJoints");
     }
 
+    if (!MakeTarget(_texture, _fbo) || !MakeTarget(_stillTexture, _stillFbo)) {
+        engine::Log::Warning("no shadow map on this GPU: shadows are off", "Renderer");
+        _fbo.Reset();
+    }
+    _shown = _stillTexture.Get();
+    return true;
+}
+
+bool ShadowMap::MakeTarget(GlTexture& texture, GlFramebuffer& fbo) {
     // Linear filtering with a comparison: each tap compares four texels and blends the answers.
-    _texture = CreateClampedTexture(GL_LINEAR);
+    texture = CreateClampedTexture(GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, SIZE, SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    _fbo = GlFramebuffer::Create();
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture.Get(), 0);
+    fbo = GlFramebuffer::Create();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.Get(), 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        engine::Log::Warning("no shadow map on this GPU: shadows are off", "Renderer");
-        _fbo.Reset();
-    }
-    return true;
+    return complete;
 }
 
 engine::Light* ShadowMap::SunOf(const std::vector<engine::Light*>& lights) {
@@ -77,10 +83,111 @@ void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, con
     const Matrix4 view = Matrix4::LookAt(centre - dir * (radius * 2.0f), centre, up);
     lightViewProj = Matrix4::Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f) * view;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
+    ++_frame;
+    const Frustum frustum(lightViewProj);
+    _still.clear();
+    _moving.clear();
+    for (const SceneDraw& d : draws) {
+        if (!d.renderer->castShadows || d.additive || !frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
+        (Still(d) ? _still : _moving).push_back(&d);
+    }
+    if ((_frame % 120) == 0) std::erase_if(_poses, [&](const auto& entry) { return entry.second.seen + 120 < _frame; });
+
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, SIZE, SIZE);
+    _stillSignature.resize(16);
+    std::memcpy(_stillSignature.data(), lightViewProj.Data(), 16 * sizeof(float));
+    for (const SceneDraw* d : _still) Sign(*d, palette, _stillSignature);
+    if (_stillSignature != _stillDrawn) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _stillFbo.Get());
+        DrawCasters(_still, palette, lightViewProj);
+        std::swap(_stillSignature, _stillDrawn);
+        _movingValid = false;
+        ++_stillDraws;
+    }
+    if (_moving.empty()) {
+        _shown = _stillTexture.Get();
+        return;
+    }
+    _movingSignature.clear();
+    for (const SceneDraw* d : _moving) Sign(*d, palette, _movingSignature);
+    if (!_movingValid || _movingSignature != _movingDrawn) {
+        // Back to the still map where the moving casters were and are now, then them over it:
+        // a few characters cover a few thousand texels of the four million.
+        const TexelRect now = Covered(_moving, lightViewProj);
+        TexelRect back{0, 0, SIZE, SIZE};
+        if (_movingValid) {
+            back = {std::min(now.x0, _movingRect.x0), std::min(now.y0, _movingRect.y0), std::max(now.x1, _movingRect.x1),
+                    std::max(now.y1, _movingRect.y1)};
+            if (now.Empty()) back = _movingRect;
+            else if (_movingRect.Empty()) back = now;
+        }
+        if (!back.Empty()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo.Get());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo.Get());
+            glBlitFramebuffer(back.x0, back.y0, back.x1, back.y1, back.x0, back.y0, back.x1, back.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
+        DrawCasters(_moving, palette, lightViewProj, false);
+        std::swap(_movingSignature, _movingDrawn);
+        _movingRect = now;
+        _movingValid = true;
+        ++_movingDraws;
+    }
+    _shown = _texture.Get();
+}
+
+ShadowMap::TexelRect ShadowMap::Covered(const std::vector<const SceneDraw*>& draws, const Matrix4& lightViewProj) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (const SceneDraw* d : draws) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p{(corner & 1) ? d->boundsMax.x : d->boundsMin.x, (corner & 2) ? d->boundsMax.y : d->boundsMin.y,
+                            (corner & 4) ? d->boundsMax.z : d->boundsMin.z};
+            const Vector3 q = lightViewProj.MultiplyPoint(p);
+            lo[0] = std::min(lo[0], q.x), lo[1] = std::min(lo[1], q.y);
+            hi[0] = std::max(hi[0], q.x), hi[1] = std::max(hi[1], q.y);
+        }
+    }
+    // Two texels more each way: what the rasteriser rounds in at a box's edge.
+    auto texel = [](float ndc, float pad) {
+        const float t = std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(SIZE) + pad, 0.0f, static_cast<float>(SIZE));
+        return static_cast<int>(pad < 0 ? std::floor(t) : std::ceil(t));
+    };
+    if (hi[0] < lo[0]) return {};
+    return {texel(lo[0], -2.0f), texel(lo[1], -2.0f), texel(hi[0], 2.0f), texel(hi[1], 2.0f)};
+}
+
+bool ShadowMap::Still(const SceneDraw& d) {
+    Pose& pose = _poses[d.renderer];
+    if (pose.seen != _frame) {
+        // First seen counts as still: most of what appears is scenery being loaded.
+        if (pose.seen != 0 && std::memcmp(pose.model.Data(), d.model.Data(), 16 * sizeof(float)) != 0) pose.moved = _frame;
+        pose.model = d.model;
+        pose.seen = _frame;
+    }
+    return d.jointOffset < 0 && (pose.moved == 0 || _frame - pose.moved >= STILL_FRAMES);
+}
+
+void ShadowMap::Sign(const SceneDraw& d, const std::vector<float>& palette, std::vector<uint32_t>& signature) {
+    const auto mesh = reinterpret_cast<uintptr_t>(d.mesh);
+    const uint32_t flags = (d.mesh->closed ? 1u : 0u) | (d.doubleSided ? 2u : 0u) | (d.mesh->rigid ? 4u : 0u);
+    signature.insert(signature.end(), {static_cast<uint32_t>(mesh), static_cast<uint32_t>(static_cast<uint64_t>(mesh) >> 32),
+                                       static_cast<uint32_t>(d.mesh->version), d.firstIndex, d.indexCount, flags});
+    const float* values = d.model.Data();
+    size_t count = 16;
+    if (d.jointOffset >= 0) {
+        values = palette.data() + static_cast<size_t>(d.jointOffset) * 4;
+        count = static_cast<size_t>(d.jointCount) * 12;
+    }
+    const size_t at = signature.size();
+    signature.resize(at + count);
+    std::memcpy(signature.data() + at, values, count * sizeof(float));
+}
+
+void ShadowMap::DrawCasters(const std::vector<const SceneDraw*>& casters, const std::vector<float>& palette, const Matrix4& lightViewProj,
+                            bool clear) {
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -93,9 +200,8 @@ void ShadowMap::Draw(const engine::Camera& camera, const engine::Light& sun, con
     _depth.Use();
     glUniformMatrix4fv(_viewProj, 1, GL_FALSE, lightViewProj.Data());
     int inUse = 0;  // 0 plain, 1 skinned, 2 skinned rigid
-    const Frustum frustum(lightViewProj);
-    for (const SceneDraw& d : draws) {
-        if (!d.renderer->castShadows || d.additive || !frustum.Overlaps(d.boundsMin, d.boundsMax)) continue;
+    for (const SceneDraw* caster : casters) {
+        const SceneDraw& d = *caster;
         // A closed mesh's nearest surface always faces the light; thin and open ones cast
         // from either side.
         if (d.mesh->closed && !d.doubleSided) glEnable(GL_CULL_FACE);

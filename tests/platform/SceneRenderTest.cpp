@@ -109,6 +109,42 @@ TEST_F(SceneRenderTest, ShadowsNeedTheDistanceAndTheCameraFlag) {
     EXPECT_FALSE(Backend().GetRenderer().Scene().LastFrame().shadows);
 }
 
+// Scenery that stands still is kept in a shadow map of its own between frames; moving things are
+// drawn over it each frame. Whatever moves, starts or stops moving, or goes, the shadow is
+// where the box is and nowhere else.
+TEST_F(SceneRenderTest, ShadowsFollowWhatMovesAndLeaveNoneBehind) {
+    engine::RenderPipeline::Active()->SetShadowDistance(50);
+    engine::Transform& box = box_->GetTransform();
+    auto shadowAt = [&](const platform::Image& shot, float z) { return At(shot, *camera_, {shadowed_.x, 0, z}).Sum(); };
+    Drain(40);  // long enough to count as still scenery
+    const platform::Image still = Shot();
+    const int lit = At(still, *camera_, litFloor_).Sum();
+    ASSERT_LT(shadowAt(still, 0) * 2, lit);
+
+    struct Step {
+        const char* what;
+        int before;  // frames drawn where it stands before it moves
+        float z;     // where it goes
+    };
+    const Step steps[] = {
+        {"a still box that moves", 0, 1.5f},
+        {"a moving box that jumps", 0, -1.5f},
+        {"a box that stopped and stood still again, then moved", 40, 1.5f},
+        {"and moves on", 0, -1.5f},
+    };
+    float at = 0;
+    for (const Step& step : steps) {
+        Drain(step.before);
+        box.SetPosition({0, 0.5f, step.z});
+        const platform::Image shot = Shot();
+        EXPECT_LT(shadowAt(shot, step.z) * 2, lit) << step.what << ": the shadow is under it";
+        EXPECT_NEAR(shadowAt(shot, at), lit, 12) << step.what << ": none where it was";
+        at = step.z;
+    }
+    box_->Object().SetActive(false);
+    EXPECT_NEAR(shadowAt(Shot(), at), lit, 12) << "a moving box that goes leaves no shadow";
+}
+
 TEST_F(SceneRenderTest, FogTintsWithDistance) {
     const platform::Image clear = Shot();
     engine::RenderSettings::SetFog(true);
