@@ -7,6 +7,7 @@
 #include "engine/content/Json.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -159,6 +160,7 @@ void Scenes::Load(std::string_view name) {
 std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int buildIndex) {
     auto op = std::make_shared<AsyncLoad>();
     op->_buildIndex = buildIndex;
+    op->_askedInFrame = Time::FrameCount();
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
         Log::Error("cannot load scene with build index " + std::to_string(buildIndex) + ": not in the build list");
         op->_failed = true;
@@ -265,6 +267,11 @@ void Scenes::Sample(AsyncLoad& op) {
     constexpr auto BEHIND_WAIT = std::chrono::seconds(60);
     LoadSample worker{op._number, op._workerProgress.load(), op._ready.load(), false};
     worker.failed = worker.ready && op._workerFailed.load();
+    // The frame that asked for a load ends while its worker may or may not have begun: what it
+    // sees would depend on the machine's speed and load. It sees a load that has just begun, so
+    // every run plays the same frames; later frames find the worker done (runs that keep to
+    // simulated time wait for it before each frame).
+    if (op._askedInFrame == Time::FrameCount()) worker = LoadSample{op._number, 0.0f, false, false};
     LoadSample shown = State().loadSync ? State().loadSync->Publish(worker) : worker;
     if (shown.ready && !worker.ready) {
         if (!op.WaitUntilPrepared(BEHIND_WAIT)) {

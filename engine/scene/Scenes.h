@@ -98,6 +98,7 @@ private:
     // The frames' side: the last sample.
     float _progress = 0.0f;
     bool _sampledReady = false;
+    long long _askedInFrame = -1;  // the frame count when it was asked for
     bool _done = false;
     bool _failed = false;
     std::atomic<bool> _allow{true};

@@ -98,6 +98,33 @@ TEST_F(ScenesTest, BackgroundLoadHoldsTheSwitchAtNinetyPercent) {
     EXPECT_NE(World::Get().FindByPath("B"), nullptr);
 }
 
+// A load asked for during a frame ends that frame as just begun, however far its worker got in
+// the meantime (here all the way): what the frame saw must not depend on the machine's speed, or
+// the same session would play differently from one run to the next.
+TEST_F(ScenesTest, ALoadAskedForDuringAFrameEndsThatFrameAsJustBegunWhateverItsWorkerDid) {
+    struct Asker : Behaviour {
+        void OnFrame() override {
+            if (op) return;
+            op = Scenes::LoadAsync(1);
+            prepared = op->WaitUntilPrepared(std::chrono::seconds(10));
+        }
+        std::shared_ptr<AsyncLoad> op;
+        bool prepared = false;
+    };
+    std::string error;
+    ASSERT_TRUE(Scenes::LoadNow(0, error)) << error;
+    auto* asker = SceneObject::Create("Asker")->AddComponent<Asker>();
+    Frames(1);
+    ASSERT_TRUE(asker->prepared);
+    EXPECT_FLOAT_EQ(asker->op->Progress(), 0.0f);
+    EXPECT_FALSE(asker->op->IsDone());
+    EXPECT_EQ(Scenes::ActiveScene().name, "First");
+    const std::shared_ptr<AsyncLoad> op = asker->op;
+    Frames(1);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(Scenes::ActiveScene().name, "Second");
+}
+
 // Benchmarks read what each switch cost: the figure belongs to the scene it made active and says
 // how that scene was read; a held background load has not switched yet.
 TEST_F(ScenesTest, LastSwitchCostBelongsToTheSceneItMadeActive) {
