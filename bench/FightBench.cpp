@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "engine/content/Asset.h"
 #include "engine/content/Template.h"
 #include "engine/core/Backend.h"
@@ -29,22 +30,7 @@
 
 namespace {
 
-bool StartLevel(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    game::RegisterTypes();
-    engine::EngineOptions options;
-    options.contentDir = IB_SOURCE_CONTENT_DIR;
-    options.dataDir = "/tmp/ironbloom-bench-fight-data";
-    options.firstScene = "Level1";
-    options.validateContent = false;
-    options.beforeFirstScene = game::BeforeFirstScene;
-    std::string error;
-    if (!engine::Engine::Start(options, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    return true;
-}
+bool StartLevel(benchmark::State& state) { return bench::StartIn("Level1", state); }
 
 // Thirty guards in a ring around the player, each with a short round of its own, all in sight
 // of him: every one of them turns, fires and waits in turn. The player cannot die, so the fight
