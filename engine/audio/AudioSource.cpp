@@ -155,14 +155,18 @@ AudioSystem& AudioSystem::Get() {
 AudioSystem::AudioSystem() = default;
 
 void AudioSystem::Register(AudioSource* source) {
-    if (std::find(_sources.begin(), _sources.end(), source) == _sources.end()) {
-        _sources.push_back(source);
-        // Room for a voice and a one-shot each, made now rather than by a later frame's mix.
-        _voices.reserve(2 * _sources.size());
-    }
+    if (source->_inMix) return;
+    source->_inMix = true;
+    _sources.push_back(source);
+    // Room for a voice and a one-shot each, made now rather than by a later frame's mix.
+    _voices.reserve(2 * _sources.size());
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(_sources, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+    if (!source->_inMix) return;
+    source->_inMix = false;
+    std::erase(_sources, source);
+}
 
 void AudioSystem::Render(float* out, size_t frames) {
     _voices.clear();
@@ -196,7 +200,7 @@ void AudioSystem::OnLateFrame() {
 }
 
 void AudioSystem::OnWorldReset() {
-    _sources.clear();
+    _sources.clear();  // the world's objects, these sources among them, are gone
     _voices.clear();
     _owedFrames = 0.0;
 }

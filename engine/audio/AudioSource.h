@@ -68,8 +68,10 @@ protected:
     void OnDestroyed() override;
 
 private:
+    friend class AudioSystem;
     AudioVoice _main;
     bool _paused = false;
+    bool _inMix = false;  // in the mixing system's list: plays and one-shots need no search of it
     std::vector<AudioVoice> _oneShots;
     size_t _voiceCount = 0;
 };
