@@ -20,6 +20,7 @@ void TouchControlVisual::Reflect(engine::TypeBuilder<TouchControlVisual>& t) {
 void TouchControlVisual::OnWake() {
     if (!_image) _image.Reset(Object().GetComponent<engine::Image>());
     _control.Reset(Object().GetComponent<character::TouchRegion>());
+    _stick.Reset(dynamic_cast<character::TouchJoystick*>(_control.Get()));
     Show(false, 0.0f, 0.0f);
 }
 
@@ -27,7 +28,7 @@ void TouchControlVisual::OnLateFrame() {
     const character::TouchRegion* control = _control.Get();
     if (!control) return;
     engine::Vector2 value{};
-    if (const auto* stick = dynamic_cast<const character::TouchJoystick*>(control)) value = stick->Value();
+    if (const character::TouchJoystick* stick = _stick.Get()) value = stick->Value();
     Show(control->IsPressed(), value.x, value.y);
 }
 

@@ -15,6 +15,7 @@ class Image;
 class RectLayout;
 }  // namespace engine
 namespace character {
+class TouchJoystick;
 class TouchRegion;
 }
 
@@ -38,6 +39,7 @@ private:
     engine::Ref<engine::RectLayout> _knob;  // the stick's knob, centred at rest
     float _knobTravel = 50.0f;              // canvas units from the centre at full deflection
     engine::Ref<character::TouchRegion> _control;
+    engine::Ref<character::TouchJoystick> _stick;  // the same control when it is a stick
 };
 
 }  // namespace game
