@@ -85,8 +85,9 @@ void Animator::WarnOnce(uint32_t hash, const std::string& message) const {
     Log::Warning(message, IsAttached() ? Object().Path() : "");
 }
 
-Animator::Value* Animator::Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const {
+Animator::Value* Animator::FindDeclared(uint32_t hash, AnimatorParameterType wanted, const char* use, bool& missing) const {
     BuildParameters();
+    missing = false;
     for (Value& v : _values) {
         if (v.hash != hash) continue;
         const bool flag = wanted == AnimatorParameterType::Bool && v.type == AnimatorParameterType::Trigger;
@@ -94,6 +95,14 @@ Animator::Value* Animator::Find(uint32_t hash, std::string_view name, AnimatorPa
         WarnOnce(hash, std::string(use) + ": animator parameter \"" + v.name + "\" is a " + AnimatorParameterTypeName(v.type) + " parameter, used as " + AnimatorParameterTypeName(wanted));
         return nullptr;
     }
+    missing = true;
+    return nullptr;
+}
+
+Animator::Value* Animator::Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const {
+    bool missing = false;
+    if (Value* v = FindDeclared(hash, wanted, use, missing)) return v;
+    if (!missing) return nullptr;
     std::string label;
     if (name.empty()) {
         char buffer[16];
@@ -132,6 +141,24 @@ float Animator::GetFloat(std::string_view name) const {
 }
 float Animator::GetFloat(uint32_t hash) const {
     const Value* v = Find(hash, {}, AnimatorParameterType::Float, "GetFloat");
+    return v ? v->value : 0.0f;
+}
+void Animator::SetBoolIfDeclared(uint32_t hash, bool value) {
+    bool missing = false;
+    if (Value* v = FindDeclared(hash, AnimatorParameterType::Bool, "SetBool", missing)) v->value = value ? 1.0f : 0.0f;
+}
+void Animator::SetFloatIfDeclared(uint32_t hash, float value) {
+    bool missing = false;
+    if (Value* v = FindDeclared(hash, AnimatorParameterType::Float, "SetFloat", missing)) v->value = value;
+}
+bool Animator::GetBoolIfDeclared(uint32_t hash) const {
+    bool missing = false;
+    const Value* v = FindDeclared(hash, AnimatorParameterType::Bool, "GetBool", missing);
+    return v && v->value != 0.0f;
+}
+float Animator::GetFloatIfDeclared(uint32_t hash) const {
+    bool missing = false;
+    const Value* v = FindDeclared(hash, AnimatorParameterType::Float, "GetFloat", missing);
     return v ? v->value : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
@@ -237,6 +264,11 @@ void Animator::CheckStates() {
             most = std::max(most, _clipIndex[i].size());
         }
         _weights.assign(most, 0.0f);
+        // Clip lengths stand for the target's life (PoseTarget): a one-clip state's is read here
+        // once rather than through the target every frame. A missing clip lasts 0.
+        _singleClipLength.assign(states.size(), -1.0f);
+        for (size_t i = 0; i < states.size(); ++i)
+            if (_clipIndex[i].size() == 1) _singleClipLength[i] = _clipIndex[i][0] < 0 ? 0.0f : pose->PoseClipLength(_clipIndex[i][0]);
         return;
     }
     ClipPlayer* p = player.Get();
@@ -373,7 +405,7 @@ void Animator::MotionWeights(size_t state) {
 
 float Animator::StateLength(size_t state) {
     // Most states play one clip: its length, with no weights to work out.
-    if (_clipIndex[state].size() == 1) return _pose->PoseClipLength(_clipIndex[state][0]);
+    if (_singleClipLength[state] >= 0.0f) return _singleClipLength[state];
     MotionWeights(state);
     float length = 0.0f;
     for (size_t i = 0; i < _clipIndex[state].size(); ++i) length += _weights[i] * _pose->PoseClipLength(_clipIndex[state][i]);

@@ -16,8 +16,6 @@ void Behaviour::SetEnabled(bool enabled) {
     if (IsAttached()) World::Get().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && IsAttached() && Object().ActiveInHierarchy() && !IsDestroying(); }
-
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!Object().ActiveInHierarchy()) {
         Log::Warning("a routine cannot start on an inactive object", Object().Name());

@@ -23,6 +23,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -86,5 +87,8 @@ private:
     unsigned char _absentHooks = 0;      // bits by hook index: the class does not override it
     size_t _hookSlots[HOOK_COUNT] = {};  // index in each of the world's hook lists
 };
+
+// Asked by thousands of behaviours a frame: inline, so the question costs the flags it reads.
+inline bool Behaviour::IsActiveAndEnabled() const { return _enabled && IsAttached() && Object().ActiveInHierarchy() && !IsDestroying(); }
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Far enough ahead to hide a trip to memory behind the hooks in between, near enough that what
+// is fetched is still in the cache when its turn comes.
+constexpr size_t PREFETCH_AHEAD = 8;
+}  // namespace
 
 void ReportHookError(const Component& c, const char* what, const char* message) {
     Log::Error(std::string(what) + " failed: " + message, c.Object().Name());
@@ -302,6 +307,10 @@ void World::RunHook(int hook, const char* what, Call call) {
     // Behaviours created meanwhile join at the end: they start with the next walk.
     const size_t count = list.Size();
     for (size_t i = 0; i < count; ++i) {
+        // Thousands of behaviours lie all over the heap: ask for the ones a few steps ahead
+        // while this one runs, so the walk does not wait on memory at each of them.
+        if (i + PREFETCH_AHEAD < count)
+            if (const Behaviour* ahead = list[i + PREFETCH_AHEAD]) __builtin_prefetch(ahead);
         Behaviour* b = list[i];
         if (!b || !b->_live || !b->_firstFrameDone) continue;
         Guard(*b, what, [&] { call(*b); });
