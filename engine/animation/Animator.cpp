@@ -40,6 +40,7 @@ void Animator::BuildParameters() const {
     if (_built) return;
     _built = true;
     _values.clear();
+    _valueNames.clear();
     for (const AnimatorParameter& p : parameters) {
         const uint32_t hash = StringToHash(p.name);
         bool taken = false;
@@ -51,7 +52,8 @@ void Animator::BuildParameters() const {
         float value = p.defaultValue;
         if (p.type == AnimatorParameterType::Int) value = std::round(value);
         if (p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger) value = value != 0.0f ? 1.0f : 0.0f;
-        _values.push_back(Value{p.name, hash, p.type, value});
+        _values.push_back(Value{hash, p.type, value});
+        _valueNames.push_back(p.name);
     }
 }
 
@@ -92,7 +94,7 @@ Animator::Value* Animator::FindDeclared(uint32_t hash, AnimatorParameterType wan
         if (v.hash != hash) continue;
         const bool flag = wanted == AnimatorParameterType::Bool && v.type == AnimatorParameterType::Trigger;
         if (v.type == wanted || flag) return &v;
-        WarnOnce(hash, std::string(use) + ": animator parameter \"" + v.name + "\" is a " + AnimatorParameterTypeName(v.type) + " parameter, used as " + AnimatorParameterTypeName(wanted));
+        WarnOnce(hash, std::string(use) + ": animator parameter \"" + _valueNames[static_cast<size_t>(&v - _values.data())] + "\" is a " + AnimatorParameterTypeName(v.type) + " parameter, used as " + AnimatorParameterTypeName(wanted));
         return nullptr;
     }
     missing = true;

@@ -153,8 +153,9 @@ protected:
     void OnFrame() override;
 
 private:
+    // Small, so that a frame's transitions and parameter writes read a line or two of them; the
+    // names (for messages only) are kept apart, in _valueNames by the same index.
     struct Value {
-        std::string name;
         uint32_t hash = 0;
         AnimatorParameterType type = AnimatorParameterType::Float;
         float value = 0.0f;
@@ -189,6 +190,7 @@ private:
     int PoseInterval() const;
 
     mutable std::vector<Value> _values;
+    mutable std::vector<std::string> _valueNames;
     mutable std::vector<uint32_t> _warned;
     mutable bool _built = false;
     int _state = -1;
