@@ -40,6 +40,7 @@ std::string CompositeDefines(bool hdr, bool post, bool scaled);
 extern const char* const LIT_VS;
 extern const char* const LIT_FS;
 extern const char* const DEPTH_VS;
+extern const char* const DEPTH_INSTANCED_VS;
 // The depth pass for skinned casters: DEPTH_VS with the joints (needs a MAX_JOINTS define).
 extern const char* const DEPTH_SKINNED_VS;
 extern const char* const SKY_VS;
