@@ -427,8 +427,22 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engi
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    bool blending = false;
+    _batcher.Begin();
     for (const SceneDraw* d : _order) {
+        const bool shadowed = shadows && d->lit && d->renderer->receiveShadows;
+        const int variant = (d->variant & (_capturing ? ~PROBED : ~0)) | (shadowed ? SHADOWED : 0);
+        uint32_t reaching = 0;
+        if (variant & LIT) {
+            // Only the lights whose range reaches the mesh; the others would add nothing there.
+            for (int i = 0; i < _passLights.localCount; ++i) {
+                if (SphereTouchesBox(_passLights.centre[i], _passLights.range[i], d->boundsMin, d->boundsMax)) reaching |= 1u << i;
+            }
+        }
+        _batcher.Add(*d, variant, reaching, !d->blended && d->jointOffset < 0);
+    }
+    bool blending = false;
+    for (const DrawBatch& batch : _batcher.Finish()) {
+        const SceneDraw* d = batch.draw;
         if (d->blended && !blending) {
             blending = true;
             if (sky) DrawSky(viewProj, eye, skySun);
@@ -439,10 +453,8 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engi
             if (d->additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        const bool shadowed = shadows && d->lit && d->renderer->receiveShadows;
         if (d->doubleSided) glDisable(GL_CULL_FACE);
-        const int variant = (d->variant & (_capturing ? ~PROBED : ~0)) | (shadowed ? SHADOWED : 0);
-        DrawOne(*d, variant, viewProj, eye, shadowMatrix);
+        DrawOne(batch, viewProj, eye, shadowMatrix);
         if (d->doubleSided) glEnable(GL_CULL_FACE);
     }
     if (sky && !blending) DrawSky(viewProj, eye, skySun);
@@ -451,13 +463,15 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& eye, engi
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& viewProj, const Vector3& eye, const Matrix4& shadowMatrix) {
+void SceneRenderer::DrawOne(const DrawBatch& batch, const Matrix4& viewProj, const Vector3& eye, const Matrix4& shadowMatrix) {
+    const SceneDraw& d = *batch.draw;
     const PassLights& lights = _passLights;
+    const bool instanced = batch.firstInstance >= 0;
+    int variant = batch.variant | (instanced ? INSTANCED : 0);
     _drawLocals.clear();
     if (variant & LIT) {
-        // Only the lights whose range reaches the mesh; the others would add nothing there.
         for (int i = 0; i < lights.localCount; ++i) {
-            if (SphereTouchesBox(lights.centre[i], lights.range[i], d.boundsMin, d.boundsMax)) _drawLocals.push_back(i);
+            if (batch.lights & (1u << i)) _drawLocals.push_back(i);
         }
         variant |= (lights.dirCount << DIR_SHIFT) | (static_cast<int>(_drawLocals.size()) << LOCAL_SHIFT);
     }
@@ -488,7 +502,7 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
         glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
     }
     const SurfaceMaterial& m = *d.material;
-    SetMatrix(p->model, d.model);
+    if (!instanced) SetMatrix(p->model, d.model);
     glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(p->emission, m.emission.r, m.emission.g, m.emission.b);
     glUniform4f(p->surface, m.metallic, m.smoothness, m.normalScale, m.cutoff);
@@ -502,12 +516,14 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
         glUniform4fv(p->scifi0, 1, m.params0);
         glUniform4fv(p->scifi1, 1, m.params1);
     }
-    if (variant & LIT) {
+    if ((variant & LIT) && !instanced) {
         const Matrix4 inv = d.model.Inverse();
         float normal[9];  // the inverse transpose of the model's 3 x 3, column-major
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r) normal[c * 3 + r] = inv(c, r);
         glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, normal);
+    }
+    if (variant & LIT) {
         if (!_drawLocals.empty() && _drawLocals != p->uploadedLocals) {
             p->uploadedLocals = _drawLocals;
             float pos[4 * MAX_LIGHTS], dir[4 * MAX_LIGHTS], col[4 * MAX_LIGHTS];
@@ -538,8 +554,17 @@ void SceneRenderer::DrawOne(const SceneDraw& d, int variant, const Matrix4& view
     glActiveTexture(GL_TEXTURE0);
     if (variant & TEXTURED) glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.mesh->vao.Get());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
-    ++_info.meshes;
+    const auto indices = static_cast<GLsizei>(d.indexCount);
+    const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t));
+    if (instanced) {
+        _batcher.BindInstances(batch);
+        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first, batch.instances);
+        DrawBatcher::UnbindInstances();
+    } else {
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first);
+    }
+    _info.meshes += batch.instances;
+    ++_info.drawCalls;
     if (variant & SKINNED) ++_info.skinned;
 }
 

@@ -36,6 +36,7 @@
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector.h"
 #include "engine/render/RenderScene.h"
+#include "platform/sdl/DrawBatcher.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/GpuMeshCache.h"
@@ -59,6 +60,7 @@ namespace platform {
 struct SceneFrameInfo {
     int cameras = 0;
     int meshes = 0;
+    int drawCalls = 0;  // of the meshes' draws: repeats of one piece go out as one instanced draw
     int skinned = 0;    // of the meshes, those posed by joints
     int probeCaptures = 0;
     int particles = 0;
@@ -140,7 +142,7 @@ private:
     void DrawMeshes(const engine::Matrix4& viewProj, const engine::Vector3& eye, engine::Light* sun, const engine::Matrix4& lightViewProj,
                     const engine::Light* skySun, bool sky);
     void DrawSky(const engine::Matrix4& viewProj, const engine::Vector3& eye, const engine::Light* sun);
-    void DrawOne(const SceneDraw& d, int variant, const engine::Matrix4& viewProj, const engine::Vector3& eye, const engine::Matrix4& shadowMatrix);
+    void DrawOne(const DrawBatch& batch, const engine::Matrix4& viewProj, const engine::Vector3& eye, const engine::Matrix4& shadowMatrix);
 
     GlTextureCache& _textures;
     std::unordered_map<int, std::unique_ptr<LitProgram>> _litPrograms;
@@ -156,6 +158,7 @@ private:
     MaterialCache _materials;
     engine::RenderLists _lists;
     std::vector<SceneDraw> _draws;
+    DrawBatcher _batcher;
     std::vector<float> _palette;  // the frame's joint rows, three vec4 a joint
     SceneEnvironment _env;
     ProbeCubes _probeCubes;

@@ -10,7 +10,8 @@ std::string SurfaceDefines(int variant, int maxLights) {
            "\n#define LOCAL_COUNT " + std::to_string((variant >> LOCAL_SHIFT) & 15) + "\n#define SKINNED " + flag(SKINNED) +
            "\n#define NORMAL_MAP " + flag(NORMAL_MAPPED) + "\n#define EMISSION_MAP " + flag(EMISSION_MAPPED) + "\n#define METAL_ROUGH " +
            flag(METAL_ROUGH_MAPPED) + "\n#define ALPHA_TEST " + flag(ALPHA_TESTED) + "\n#define SCIFI_BASE " + flag(SCIFI_BASE) +
-           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n#define SKY_REFLECTION " + flag(SKY_REFLECTION) + "\n#define PROBED " + flag(PROBED) + "\n#define RIGID " + flag(RIGID) + "\n";
+           "\n#define SCIFI_STRIPES " + flag(SCIFI_STRIPES) + "\n#define SKY_REFLECTION " + flag(SKY_REFLECTION) + "\n#define PROBED " + flag(PROBED) + "\n#define RIGID " + flag(RIGID) +
+           "\n#define INSTANCED " + flag(INSTANCED) + "\n";
 }
 
 std::string CompositeDefines(bool hdr, bool post, bool scaled) {
@@ -49,7 +50,16 @@ layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 )" SKIN_GLSL R"(
 #endif
-uniform mat4 uModel;  // unused by skinned draws: their joints place them in the world
+#if INSTANCED
+layout(location = 6) in vec4 aModel0;
+layout(location = 7) in vec4 aModel1;
+layout(location = 8) in vec4 aModel2;
+layout(location = 9) in vec4 aModel3;
+layout(location = 10) in vec3 aNormalMat0;
+layout(location = 11) in vec3 aNormalMat1;
+layout(location = 12) in vec3 aNormalMat2;
+#endif
+uniform mat4 uModel;  // unused by skinned and instanced draws
 uniform mat4 uViewProj;
 #if LIT
 uniform mat3 uNormalMat;
@@ -76,6 +86,13 @@ void main() {
     vec4 w = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
     mat3 toWorld = mat3(r0.x, r1.x, r2.x, r0.y, r1.y, r2.y, r0.z, r1.z, r2.z);
     mat3 normalToWorld = toWorld;  // joints scale evenly
+#elif INSTANCED
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    mat3 toWorld = mat3(model);
+#if LIT
+    mat3 normalToWorld = mat3(aNormalMat0, aNormalMat1, aNormalMat2);
+#endif
 #else
     vec4 w = uModel * vec4(aPos, 1.0);
     mat3 toWorld = mat3(uModel);
@@ -328,6 +345,17 @@ layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+// Repeats of one caster, placed per instance (DrawBatcher.h).
+const char* const DEPTH_INSTANCED_VS = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 6) in vec4 aModel0;
+layout(location = 7) in vec4 aModel1;
+layout(location = 8) in vec4 aModel2;
+layout(location = 9) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0)); }
 )";
 
 const char* const DEPTH_SKINNED_VS = R"(

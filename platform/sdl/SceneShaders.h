@@ -25,6 +25,7 @@ inline constexpr int SCIFI_STRIPES = 1 << 19;
 inline constexpr int SKY_REFLECTION = 1 << 20;  // smooth or metal surfaces: the sky seen in them
 inline constexpr int PROBED = 1 << 21;          // ... or, inside a reflection probe's box, its cube
 inline constexpr int RIGID = 1 << 22;           // skinned with one joint a vertex
+inline constexpr int INSTANCED = 1 << 23;       // placed per instance, not by uModel
 
 // Joint matrices a skinned draw may have; three vec4 rows each.
 inline constexpr int MAX_JOINTS = 64;
@@ -39,6 +40,7 @@ std::string CompositeDefines(bool hdr, bool post, bool scaled);
 extern const char* const LIT_VS;
 extern const char* const LIT_FS;
 extern const char* const DEPTH_VS;
+extern const char* const DEPTH_INSTANCED_VS;
 // The depth pass for skinned casters: DEPTH_VS with the joints (needs a MAX_JOINTS define).
 extern const char* const DEPTH_SKINNED_VS;
 extern const char* const SKY_VS;

@@ -23,6 +23,8 @@ bool ShadowMap::Init(std::string& error) {
     if (!_depth.Build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error)) return false;
     _model = _depth.Uniform("uModel");
     _viewProj = _depth.Uniform("uViewProj");
+    if (!_depthInstanced.Build("depth (instanced)", shaders::DEPTH_INSTANCED_VS, shaders::DEPTH_FS, error)) return false;
+    _instancedViewProj = _depthInstanced.Uniform("uViewProj");
     for (int rigid = 0; rigid < 2; ++rigid) {
         const std::string vs = "#version 300 es\n#define MAX_JOINTS " + std::to_string(shaders::MAX_JOINTS) + "\n#define RIGID " +
                                std::to_string(rigid) + "\n" + shaders::DEPTH_SKINNED_VS;
@@ -197,27 +199,45 @@ void ShadowMap::DrawCasters(const std::vector<const SceneDraw*>& casters, const 
         _skinned[rigid].Use();
         glUniformMatrix4fv(_skinnedViewProj[rigid], 1, GL_FALSE, lightViewProj.Data());
     }
+    _depthInstanced.Use();
+    glUniformMatrix4fv(_instancedViewProj, 1, GL_FALSE, lightViewProj.Data());
     _depth.Use();
     glUniformMatrix4fv(_viewProj, 1, GL_FALSE, lightViewProj.Data());
-    int inUse = 0;  // 0 plain, 1 skinned, 2 skinned rigid
+    // Repeats of one piece as one draw; which side a caster culls is part of what they share.
+    _batcher.Begin();
     for (const SceneDraw* caster : casters) {
-        const SceneDraw& d = *caster;
+        const bool culled = caster->mesh->closed && !caster->doubleSided;
+        _batcher.Add(*caster, culled ? 1 : 0, 0, caster->jointOffset < 0);
+    }
+    enum Program { PLAIN, BLENDED_SKIN, RIGID_SKIN, INSTANCED };
+    int inUse = PLAIN;
+    for (const DrawBatch& batch : _batcher.Finish()) {
+        const SceneDraw& d = *batch.draw;
         // A closed mesh's nearest surface always faces the light; thin and open ones cast
         // from either side.
-        if (d.mesh->closed && !d.doubleSided) glEnable(GL_CULL_FACE);
+        if (batch.variant == 1) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
         const bool skinned = d.jointOffset >= 0;
-        const int program = skinned ? (d.mesh->rigid ? 2 : 1) : 0;
+        const bool instanced = batch.firstInstance >= 0;
+        const int program = instanced ? INSTANCED : skinned ? (d.mesh->rigid ? RIGID_SKIN : BLENDED_SKIN) : PLAIN;
         if (program != inUse) {
             inUse = program;
-            if (skinned) _skinned[program - 1].Use();
+            if (program == INSTANCED) _depthInstanced.Use();
+            else if (skinned) _skinned[program - 1].Use();
             else _depth.Use();
         }
         if (skinned) glUniform4fv(_joints[program - 1], d.jointCount * 3, palette.data() + static_cast<size_t>(d.jointOffset) * 4);
-        else glUniformMatrix4fv(_model, 1, GL_FALSE, d.model.Data());
+        else if (!instanced) glUniformMatrix4fv(_model, 1, GL_FALSE, d.model.Data());
         glBindVertexArray(d.mesh->vao.Get());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
+        const auto indices = static_cast<GLsizei>(d.indexCount);
+        const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t));
+        if (instanced) {
+            _batcher.BindInstances(batch);
+            glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first, batch.instances);
+            DrawBatcher::UnbindInstances();
+        } else {
+            glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/math/Matrix4.h"
+#include "platform/sdl/DrawBatcher.h"
 #include "platform/sdl/GlHandle.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/SceneDraw.h"
@@ -76,6 +77,9 @@ private:
     static bool MakeTarget(GlTexture& texture, GlFramebuffer& fbo);
 
     GlProgram _depth, _skinned[2];  // blended, rigid
+    GlProgram _depthInstanced;
+    GLint _instancedViewProj = -1;
+    DrawBatcher _batcher;
     GLint _model = -1, _viewProj = -1, _skinnedViewProj[2] = {-1, -1}, _joints[2] = {-1, -1};
     GlTexture _texture, _stillTexture;
     GlFramebuffer _fbo, _stillFbo;

@@ -145,6 +145,43 @@ TEST_F(SceneRenderTest, ShadowsFollowWhatMovesAndLeaveNoneBehind) {
     EXPECT_NEAR(shadowAt(Shot(), at), lit, 12) << "a moving box that goes leaves no shadow";
 }
 
+// Repeats of one piece go out as one instanced draw, each placed, turned, sized and lit as it
+// would be alone; a piece with a material of its own stays apart, and repeats cast shadows.
+TEST_F(SceneRenderTest, RepeatedPiecesDrawAsOneAndEachStandsWhereItIs) {
+    engine::RenderPipeline::Active()->SetShadowDistance(50);
+    const Rgb alone = At(Shot(), *camera_, boxTop_);
+    auto shared = box_->sharedMaterials.front();
+    box_->Object().SetActive(false);
+    struct Piece {
+        Vector3 at;
+        float turn, size;  // about y, and evenly
+    };
+    const Piece pieces[] = {{{0, 0.5f, 0}, 0, 1}, {{-2.2f, 0.25f, 0}, 0, 0.5f}, {{2.2f, 0.5f, 0}, 90, 1}, {{0, 0.5f, 2.5f}, 45, 1}};
+    for (const Piece& p : pieces) {
+        engine::MeshRenderer* r = Mesh("Piece", engine::PrimitiveMesh::Box, p.at, Color::White());
+        r->SetSharedMaterial(shared);
+        r->GetTransform().SetEulerAngles({0, p.turn, 0});
+        r->GetTransform().SetLocalScale({p.size, p.size, p.size});
+    }
+    Mesh("Odd", engine::PrimitiveMesh::Box, {-2.2f, 0.5f, 2.5f}, Color(0.1f, 0.8f, 0.1f));
+    const platform::Image shot = Shot();
+    const platform::SceneFrameInfo& frame = Backend().GetRenderer().Scene().LastFrame();
+    EXPECT_EQ(frame.meshes, 6);
+    EXPECT_EQ(frame.drawCalls, 3) << "the four red boxes as one draw, the green box and the floor on their own";
+    const Rgb first = At(shot, *camera_, boxTop_);
+    EXPECT_NEAR(first.r, alone.r, 6) << "an instance is lit as the box alone";
+    EXPECT_NEAR(first.g, alone.g, 6);
+    const Rgb small = At(shot, *camera_, {-2.2f, 0.5f, -0.1f});
+    EXPECT_NEAR(small.r, alone.r, 10) << "the half-size box's top, where a full-size one would be above it";
+    const Rgb turned = At(shot, *camera_, {2.2f, 1.0f, -0.2f});
+    EXPECT_NEAR(turned.r, alone.r, 10) << "a turned box's top faces up still";
+    const Rgb odd = At(shot, *camera_, {-2.2f, 1.0f, 2.3f});
+    EXPECT_GT(odd.g, odd.r * 3) << "the box with its own material keeps its colour";
+    EXPECT_LT(At(shot, *camera_, shadowed_).Sum() * 2, At(shot, *camera_, litFloor_).Sum()) << "the instanced boxes cast shadows";
+    const Rgb gap = At(shot, *camera_, {-1.1f, 0, -1.0f});
+    EXPECT_NEAR(gap.r, gap.g, 8) << "between the boxes the grey floor, not a stray box";
+}
+
 TEST_F(SceneRenderTest, FogTintsWithDistance) {
     const platform::Image clear = Shot();
     engine::RenderSettings::SetFog(true);
