@@ -16,6 +16,14 @@ void Behaviour::SetEnabled(bool enabled) {
     if (IsAttached()) World::Get().OnBehaviourEnabledChanged(*this);
 }
 
+void Behaviour::PauseFrameHook() {
+    if (IsAttached()) World::Get().SetFrameHookPaused(*this, true);
+}
+
+void Behaviour::ResumeFrameHook() {
+    if (IsAttached()) World::Get().SetFrameHookPaused(*this, false);
+}
+
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!Object().ActiveInHierarchy()) {
         Log::Warning("a routine cannot start on an inactive object", Object().Name());

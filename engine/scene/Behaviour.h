@@ -63,6 +63,15 @@ public:
     virtual void OnBodyExit(Collider&) {}
 
 protected:
+    // For a behaviour whose OnFrame often has nothing to do for a while (a flash that has faded,
+    // a model that an animator poses): while paused, the frame walk passes it by without reading
+    // it, which a crowd of thousands of idle ones notices. Resuming keeps its place in creation
+    // order: it is visited this frame if the walk has not passed it yet. Pausing is no more than
+    // that: enabled, live and the other hooks are untouched, and resuming a behaviour that is
+    // not paused does nothing.
+    void PauseFrameHook();
+    void ResumeFrameHook();
+
     virtual void OnWake() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}

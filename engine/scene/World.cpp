@@ -293,6 +293,10 @@ size_t World::ObjectCount() const {
 
 size_t World::BehaviourCount() const { return _behaviourCount; }
 
+void World::SetFrameHookPaused(Behaviour& b, bool paused) {
+    _hookLists[Behaviour::FRAME_HOOK].SetPaused(&b, b._hookSlots[Behaviour::FRAME_HOOK], paused);
+}
+
 void World::AddSystem(WorldSystem* system) {
     if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) _systems.push_back(system);
 }
@@ -309,8 +313,9 @@ void World::RunHook(int hook, const char* what, Call call) {
     for (size_t i = 0; i < count; ++i) {
         // Thousands of behaviours lie all over the heap: ask for the ones a few steps ahead
         // while this one runs, so the walk does not wait on memory at each of them.
-        if (i + PREFETCH_AHEAD < count)
+        if (i + PREFETCH_AHEAD < count && !list.Paused(i + PREFETCH_AHEAD))
             if (const Behaviour* ahead = list[i + PREFETCH_AHEAD]) __builtin_prefetch(ahead);
+        if (list.Paused(i)) continue;
         Behaviour* b = list[i];
         if (!b || !b->_live || !b->_firstFrameDone) continue;
         Guard(*b, what, [&] { call(*b); });
