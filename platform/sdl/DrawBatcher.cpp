@@ -93,6 +93,20 @@ const std::vector<DrawBatch>& DrawBatcher::Finish() {
     return _batches;
 }
 
+void DrawBatcher::Draw(const DrawBatch& batch) {
+    const SceneDraw& d = *batch.draw;
+    glBindVertexArray(d.mesh->vao.Get());
+    const auto indices = static_cast<GLsizei>(d.indexCount);
+    const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t));
+    if (batch.firstInstance < 0) {
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first);
+        return;
+    }
+    BindInstances(batch);
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first, batch.instances);
+    UnbindInstances();
+}
+
 void DrawBatcher::BindInstances(const DrawBatch& batch) {
     glBindBuffer(GL_ARRAY_BUFFER, _buffer.Get());
     const GLsizei stride = FLOATS * sizeof(float);

@@ -42,11 +42,14 @@ public:
     // the order of their first draws.
     const std::vector<DrawBatch>& Finish();
 
+    // Draws the batch's submesh, once or once per instance, with the program in use.
+    void Draw(const DrawBatch& batch);
+
+private:
     // With the batch's mesh bound: points the instance attributes at its placements, and back.
     void BindInstances(const DrawBatch& batch);
     static void UnbindInstances();
 
-private:
     struct Entry {
         const SceneDraw* draw;
         int variant;

@@ -553,16 +553,7 @@ void SceneRenderer::DrawOne(const DrawBatch& batch, const Matrix4& viewProj, con
     }
     glActiveTexture(GL_TEXTURE0);
     if (variant & TEXTURED) glBindTexture(GL_TEXTURE_2D, d.texture);
-    glBindVertexArray(d.mesh->vao.Get());
-    const auto indices = static_cast<GLsizei>(d.indexCount);
-    const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t));
-    if (instanced) {
-        _batcher.BindInstances(batch);
-        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first, batch.instances);
-        DrawBatcher::UnbindInstances();
-    } else {
-        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first);
-    }
+    _batcher.Draw(batch);
     _info.meshes += batch.instances;
     ++_info.drawCalls;
     if (variant & SKINNED) ++_info.skinned;

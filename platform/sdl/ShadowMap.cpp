@@ -228,16 +228,7 @@ void ShadowMap::DrawCasters(const std::vector<const SceneDraw*>& casters, const 
         }
         if (skinned) glUniform4fv(_joints[program - 1], d.jointCount * 3, palette.data() + static_cast<size_t>(d.jointOffset) * 4);
         else if (!instanced) glUniformMatrix4fv(_model, 1, GL_FALSE, d.model.Data());
-        glBindVertexArray(d.mesh->vao.Get());
-        const auto indices = static_cast<GLsizei>(d.indexCount);
-        const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t));
-        if (instanced) {
-            _batcher.BindInstances(batch);
-            glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first, batch.instances);
-            DrawBatcher::UnbindInstances();
-        } else {
-            glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, first);
-        }
+        _batcher.Draw(batch);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
