@@ -40,6 +40,7 @@ void Animator::BuildParameters() const {
     if (_built) return;
     _built = true;
     _values.clear();
+    _valueNames.clear();
     for (const AnimatorParameter& p : parameters) {
         const uint32_t hash = StringToHash(p.name);
         bool taken = false;
@@ -51,7 +52,8 @@ void Animator::BuildParameters() const {
         float value = p.defaultValue;
         if (p.type == AnimatorParameterType::Int) value = std::round(value);
         if (p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger) value = value != 0.0f ? 1.0f : 0.0f;
-        _values.push_back(Value{p.name, hash, p.type, value});
+        _values.push_back(Value{hash, p.type, value});
+        _valueNames.push_back(p.name);
     }
 }
 
@@ -85,15 +87,24 @@ void Animator::WarnOnce(uint32_t hash, const std::string& message) const {
     Log::Warning(message, IsAttached() ? Object().Path() : "");
 }
 
-Animator::Value* Animator::Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const {
+Animator::Value* Animator::FindDeclared(uint32_t hash, AnimatorParameterType wanted, const char* use, bool& missing) const {
     BuildParameters();
+    missing = false;
     for (Value& v : _values) {
         if (v.hash != hash) continue;
         const bool flag = wanted == AnimatorParameterType::Bool && v.type == AnimatorParameterType::Trigger;
         if (v.type == wanted || flag) return &v;
-        WarnOnce(hash, std::string(use) + ": animator parameter \"" + v.name + "\" is a " + AnimatorParameterTypeName(v.type) + " parameter, used as " + AnimatorParameterTypeName(wanted));
+        WarnOnce(hash, std::string(use) + ": animator parameter \"" + _valueNames[static_cast<size_t>(&v - _values.data())] + "\" is a " + AnimatorParameterTypeName(v.type) + " parameter, used as " + AnimatorParameterTypeName(wanted));
         return nullptr;
     }
+    missing = true;
+    return nullptr;
+}
+
+Animator::Value* Animator::Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const {
+    bool missing = false;
+    if (Value* v = FindDeclared(hash, wanted, use, missing)) return v;
+    if (!missing) return nullptr;
     std::string label;
     if (name.empty()) {
         char buffer[16];
@@ -132,6 +143,24 @@ float Animator::GetFloat(std::string_view name) const {
 }
 float Animator::GetFloat(uint32_t hash) const {
     const Value* v = Find(hash, {}, AnimatorParameterType::Float, "GetFloat");
+    return v ? v->value : 0.0f;
+}
+void Animator::SetBoolIfDeclared(uint32_t hash, bool value) {
+    bool missing = false;
+    if (Value* v = FindDeclared(hash, AnimatorParameterType::Bool, "SetBool", missing)) v->value = value ? 1.0f : 0.0f;
+}
+void Animator::SetFloatIfDeclared(uint32_t hash, float value) {
+    bool missing = false;
+    if (Value* v = FindDeclared(hash, AnimatorParameterType::Float, "SetFloat", missing)) v->value = value;
+}
+bool Animator::GetBoolIfDeclared(uint32_t hash) const {
+    bool missing = false;
+    const Value* v = FindDeclared(hash, AnimatorParameterType::Bool, "GetBool", missing);
+    return v && v->value != 0.0f;
+}
+float Animator::GetFloatIfDeclared(uint32_t hash) const {
+    bool missing = false;
+    const Value* v = FindDeclared(hash, AnimatorParameterType::Float, "GetFloat", missing);
     return v ? v->value : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
@@ -237,6 +266,11 @@ void Animator::CheckStates() {
             most = std::max(most, _clipIndex[i].size());
         }
         _weights.assign(most, 0.0f);
+        // Clip lengths stand for the target's life (PoseTarget): a one-clip state's is read here
+        // once rather than through the target every frame. A missing clip lasts 0.
+        _singleClipLength.assign(states.size(), -1.0f);
+        for (size_t i = 0; i < states.size(); ++i)
+            if (_clipIndex[i].size() == 1) _singleClipLength[i] = _clipIndex[i][0] < 0 ? 0.0f : pose->PoseClipLength(_clipIndex[i][0]);
         return;
     }
     ClipPlayer* p = player.Get();
@@ -373,7 +407,7 @@ void Animator::MotionWeights(size_t state) {
 
 float Animator::StateLength(size_t state) {
     // Most states play one clip: its length, with no weights to work out.
-    if (_clipIndex[state].size() == 1) return _pose->PoseClipLength(_clipIndex[state][0]);
+    if (_singleClipLength[state] >= 0.0f) return _singleClipLength[state];
     MotionWeights(state);
     float length = 0.0f;
     for (size_t i = 0; i < _clipIndex[state].size(); ++i) length += _weights[i] * _pose->PoseClipLength(_clipIndex[state][i]);

@@ -119,6 +119,14 @@ public:
     void SetInteger(uint32_t hash, int value);
     int GetInteger(std::string_view name) const;
     int GetInteger(uint32_t hash) const;
+    // The same, for code that drives whichever of its parameters an animator happens to
+    // declare (a character's locomotion): an undeclared one is passed over without a warning,
+    // and reads false / 0. One look through the parameters, where HasParameter and then SetBool
+    // would take two.
+    void SetBoolIfDeclared(uint32_t hash, bool value);
+    void SetFloatIfDeclared(uint32_t hash, float value);
+    bool GetBoolIfDeclared(uint32_t hash) const;
+    float GetFloatIfDeclared(uint32_t hash) const;
     void SetTrigger(std::string_view name);
     void SetTrigger(uint32_t hash);
     void ResetTrigger(std::string_view name);
@@ -145,8 +153,9 @@ protected:
     void OnFrame() override;
 
 private:
+    // Small, so that a frame's transitions and parameter writes read a line or two of them; the
+    // names (for messages only) are kept apart, in _valueNames by the same index.
     struct Value {
-        std::string name;
         uint32_t hash = 0;
         AnimatorParameterType type = AnimatorParameterType::Float;
         float value = 0.0f;
@@ -154,6 +163,8 @@ private:
 
     void BuildParameters() const;
     Value* Find(uint32_t hash, std::string_view name, AnimatorParameterType wanted, const char* use) const;
+    // Find without the warning for a missing parameter: `missing` tells that case apart.
+    Value* FindDeclared(uint32_t hash, AnimatorParameterType wanted, const char* use, bool& missing) const;
     void WarnOnce(uint32_t hash, const std::string& message) const;
     // Transitions and blends by index, made once: a frame compares no names and hashes nothing.
     // Compact, so a crowd of animators checks its transitions in a few cache lines each.
@@ -179,6 +190,7 @@ private:
     int PoseInterval() const;
 
     mutable std::vector<Value> _values;
+    mutable std::vector<std::string> _valueNames;
     mutable std::vector<uint32_t> _warned;
     mutable bool _built = false;
     int _state = -1;
@@ -197,6 +209,7 @@ private:
     Ref<Component> _poseOwner;  // the component _pose is, so a destroyed one is not used
     std::vector<std::vector<int>> _clipIndex;  // per state: its clip, or its blend's clips
     std::vector<float> _weights;
+    std::vector<float> _singleClipLength;  // per state: its one clip's length, -1 for others
     float _phase = 0.0f;
     int _from = -1;  // the state fading out
     float _fromPhase = 0.0f;

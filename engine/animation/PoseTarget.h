@@ -12,6 +12,7 @@ public:
     virtual ~PoseTarget() = default;
     // -1 when there is no clip of that name.
     virtual int FindPoseClip(std::string_view name) const = 0;
+    // Fixed for the target's life: an animator reads it once when it wakes.
     virtual float PoseClipLength(int clip) const = 0;
     virtual void BeginPose() = 0;
     // `time` in seconds within the clip; weights of one pose add up to 1.

@@ -104,6 +104,7 @@ bool Model::Play(std::string_view clipName) {
     _playingClip = clip;
     _time = 0.0f;
     _playing = true;
+    ResumeFrameHook();
     BeginPose();
     AddPoseClip(clip, 0.0f, 1.0f);
     EndPose();
@@ -111,7 +112,10 @@ bool Model::Play(std::string_view clipName) {
 }
 
 void Model::OnFrame() {
-    if (!_playing || _driven || _playingClip < 0) return;
+    if (!_playing || _driven || _playingClip < 0) {
+        PauseFrameHook();  // until Play: a crowd's animator-driven models would each be visited for nothing
+        return;
+    }
     const float length = PoseClipLength(_playingClip);
     _time += Time::DeltaTime() * _speed;
     float t = _time;

@@ -16,7 +16,13 @@ void Behaviour::SetEnabled(bool enabled) {
     if (IsAttached()) World::Get().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && IsAttached() && Object().ActiveInHierarchy() && !IsDestroying(); }
+void Behaviour::PauseFrameHook() {
+    if (IsAttached()) World::Get().SetFrameHookPaused(*this, true);
+}
+
+void Behaviour::ResumeFrameHook() {
+    if (IsAttached()) World::Get().SetFrameHookPaused(*this, false);
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!Object().ActiveInHierarchy()) {

@@ -23,6 +23,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -62,6 +63,15 @@ public:
     virtual void OnBodyExit(Collider&) {}
 
 protected:
+    // For a behaviour whose OnFrame often has nothing to do for a while (a flash that has faded,
+    // a model that an animator poses): while paused, the frame walk passes it by without reading
+    // it, which a crowd of thousands of idle ones notices. Resuming keeps its place in creation
+    // order: it is visited this frame if the walk has not passed it yet. Pausing is no more than
+    // that: enabled, live and the other hooks are untouched, and resuming a behaviour that is
+    // not paused does nothing.
+    void PauseFrameHook();
+    void ResumeFrameHook();
+
     virtual void OnWake() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
@@ -86,5 +96,8 @@ private:
     unsigned char _absentHooks = 0;      // bits by hook index: the class does not override it
     size_t _hookSlots[HOOK_COUNT] = {};  // index in each of the world's hook lists
 };
+
+// Asked by thousands of behaviours a frame: inline, so the question costs the flags it reads.
+inline bool Behaviour::IsActiveAndEnabled() const { return _enabled && IsAttached() && Object().ActiveInHierarchy() && !IsDestroying(); }
 
 }  // namespace engine

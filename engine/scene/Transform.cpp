@@ -16,9 +16,41 @@ Transform* Transform::Parent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
+// The world pose from the root down, in one pass: the definitions below (a child's position is
+// its parent's TransformPoint of its local position, and so on) would climb the chain again for
+// every level and every value. The same products in the same order: the same floats.
+void Transform::WorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
+    constexpr int MAX_CHAIN = 32;
+    const Transform* chain[MAX_CHAIN];
+    int count = 0;
+    const Transform* above = this;
+    while (above && count < MAX_CHAIN) {
+        chain[count++] = above;
+        above = above->Parent();
+    }
+    if (above) {
+        above->WorldPose(position, rotation, scale);  // deeper than the chain holds: the rest first
+    } else {
+        const Transform* root = chain[--count];
+        position = root->_localPosition;
+        rotation = root->_localRotation;
+        scale = root->_localScale;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        position = rotation * Mul(scale, t._localPosition) + position;
+        rotation = (rotation * t._localRotation).Normalized();
+        scale = Mul(scale, t._localScale);
+    }
+}
+
 Vector3 Transform::Position() const {
     const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
+    if (!parent) return _localPosition;
+    Vector3 position, scale;
+    Quaternion rotation;
+    parent->WorldPose(position, rotation, scale);
+    return rotation * Mul(scale, _localPosition) + position;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -28,7 +60,11 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::Rotation() const {
     const Transform* parent = Parent();
-    return parent ? (parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    if (!parent) return _localRotation;
+    Vector3 position, scale;
+    Quaternion rotation;
+    parent->WorldPose(position, rotation, scale);
+    return (rotation * _localRotation).Normalized();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -38,7 +74,11 @@ void Transform::SetRotation(const Quaternion& q) {
 
 Vector3 Transform::LossyScale() const {
     const Transform* parent = Parent();
-    return parent ? Mul(parent->LossyScale(), _localScale) : _localScale;
+    if (!parent) return _localScale;
+    Vector3 position, scale;
+    Quaternion rotation;
+    parent->WorldPose(position, rotation, scale);
+    return Mul(scale, _localScale);
 }
 
 Vector3 Transform::Forward() const { return Rotation() * Vector3::Forward(); }
@@ -83,14 +123,24 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    Vector3 p = Rotation() * Mul(LossyScale(), local) + Position();
-    return p;
+    Vector3 position, scale;
+    Quaternion rotation;
+    WorldPose(position, rotation, scale);
+    return rotation * Mul(scale, local) + position;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Div(Rotation().Inverse() * (world - Position()), LossyScale());
+    Vector3 position, scale;
+    Quaternion rotation;
+    WorldPose(position, rotation, scale);
+    return Div(rotation.Inverse() * (world - position), scale);
 }
 
-Matrix4 Transform::LocalToWorld() const { return Matrix4::TRS(Position(), Rotation(), LossyScale()); }
+Matrix4 Transform::LocalToWorld() const {
+    Vector3 position, scale;
+    Quaternion rotation;
+    WorldPose(position, rotation, scale);
+    return Matrix4::TRS(position, rotation, scale);
+}
 
 }  // namespace engine

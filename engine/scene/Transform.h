@@ -59,6 +59,9 @@ public:
     Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
 
 private:
+    // Position(), Rotation() and LossyScale() of this transform at once.
+    void WorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
+
     SceneObject* _owner;
     Vector3 _localPosition{};
     Quaternion _localRotation{};

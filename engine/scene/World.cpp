@@ -7,6 +7,11 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Far enough ahead to hide a trip to memory behind the hooks in between, near enough that what
+// is fetched is still in the cache when its turn comes.
+constexpr size_t PREFETCH_AHEAD = 8;
+}  // namespace
 
 void ReportHookError(const Component& c, const char* what, const char* message) {
     Log::Error(std::string(what) + " failed: " + message, c.Object().Name());
@@ -288,6 +293,10 @@ size_t World::ObjectCount() const {
 
 size_t World::BehaviourCount() const { return _behaviourCount; }
 
+void World::SetFrameHookPaused(Behaviour& b, bool paused) {
+    _hookLists[Behaviour::FRAME_HOOK].SetPaused(&b, b._hookSlots[Behaviour::FRAME_HOOK], paused);
+}
+
 void World::AddSystem(WorldSystem* system) {
     if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) _systems.push_back(system);
 }
@@ -302,6 +311,11 @@ void World::RunHook(int hook, const char* what, Call call) {
     // Behaviours created meanwhile join at the end: they start with the next walk.
     const size_t count = list.Size();
     for (size_t i = 0; i < count; ++i) {
+        // Thousands of behaviours lie all over the heap: ask for the ones a few steps ahead
+        // while this one runs, so the walk does not wait on memory at each of them.
+        if (i + PREFETCH_AHEAD < count && !list.Paused(i + PREFETCH_AHEAD))
+            if (const Behaviour* ahead = list[i + PREFETCH_AHEAD]) __builtin_prefetch(ahead);
+        if (list.Paused(i)) continue;
         Behaviour* b = list[i];
         if (!b || !b->_live || !b->_firstFrameDone) continue;
         Guard(*b, what, [&] { call(*b); });

@@ -17,7 +17,8 @@
 // that hook (see Behaviour.h), in creation order. A behaviour created during a walk joins the
 // lists at their end and is first visited in the next walk; one disabled or destroyed during a
 // walk is skipped from then on; one enabled during a walk is visited if the walk has not passed
-// it yet.
+// it yet. A behaviour may pause its frame hook while it has nothing to do (Behaviour.h): the
+// frame walk passes over it, and resuming works like enabling.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,7 @@ public:
     void OnAttached(Component& component);
     void RefreshActivation(SceneObject& object);
     void OnBehaviourEnabledChanged(Behaviour& b);
+    void SetFrameHookPaused(Behaviour& b, bool paused);
 
 private:
     World();

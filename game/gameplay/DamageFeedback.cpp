@@ -51,6 +51,7 @@ void DamageFeedback::OnDamage(float, engine::Vector3 position, engine::Vector3, 
         material->SetColor(EMISSION, _flashColor);
     }
     _flashLeft = _flashSeconds;
+    ResumeFrameHook();
 }
 
 void DamageFeedback::OnDeath(engine::Vector3 position, engine::Vector3, engine::SceneObject*) {
@@ -58,7 +59,10 @@ void DamageFeedback::OnDeath(engine::Vector3 position, engine::Vector3, engine::
 }
 
 void DamageFeedback::OnFrame() {
-    if (_flashLeft <= 0.0f) return;
+    if (_flashLeft <= 0.0f) {
+        PauseFrameHook();  // until the next flash: a crowd of unhurt robots costs no visits
+        return;
+    }
     _flashLeft -= engine::Time::DeltaTime();
     if (_flashLeft <= 0.0f) EndFlash();
 }

@@ -32,12 +32,17 @@ void FightAnimation::OnFire(engine::Vector3, engine::Vector3, character::Charact
     if (!_aiming && animator && !_aimingBool.empty() && animator->HasParameter(_aimingBool)) {
         animator->SetBool(_aimingBool, true);
         _aiming = true;
+        ResumeFrameHook();
     }
     Pull(_shootTrigger);
 }
 
 void FightAnimation::OnFrame() {
-    if (!_aiming || engine::Time::GameTime() - _lastShot < _aimSeconds) return;
+    if (!_aiming) {
+        PauseFrameHook();  // until the next shot: a crowd of robots at peace costs no visits
+        return;
+    }
+    if (engine::Time::GameTime() - _lastShot < _aimSeconds) return;
     _aiming = false;
     if (engine::Animator* animator = _animator.Get()) animator->SetBool(_aimingBool, false);
 }

@@ -34,10 +34,13 @@ void RobotCombat::OnWake() {
 }
 
 void RobotCombat::OnFrame() {
-    engine::AudioSource* hum = _humSource.Get();
-    if (!hum || _cured) return;
+    // The timer first: the hum's handle reaches into another object, which a crowd of robots
+    // should do only when they look. (Without a hum the timer runs on to no effect.)
+    if (_cured) return;
     _humCheckIn -= engine::Time::DeltaTime();
     if (_humCheckIn > 0.0f) return;
+    engine::AudioSource* hum = _humSource.Get();
+    if (!hum) return;
     _humCheckIn = HUM_CHECK_SECONDS;
     const PlayerCharacter* player = PlayerCharacter::Instance();
     const bool near = player && (player->GetTransform().Position() - GetTransform().Position()).SqrMagnitude() <= _humDistance * _humDistance;

@@ -56,27 +56,21 @@ float AnimationParameterTable::ReadFloat(int id) const {
 void AnimatorParameters::Bind(engine::Animator* animator) { _animator.Reset(animator); }
 
 void AnimatorParameters::WriteBool(int id, bool value) {
-    engine::Animator* a = _animator.Get();
-    const auto hash = static_cast<uint32_t>(id);
-    if (a && a->HasParameter(hash)) a->SetBool(hash, value);
+    if (engine::Animator* a = _animator.Get()) a->SetBoolIfDeclared(static_cast<uint32_t>(id), value);
 }
 
 void AnimatorParameters::WriteFloat(int id, float value) {
-    engine::Animator* a = _animator.Get();
-    const auto hash = static_cast<uint32_t>(id);
-    if (a && a->HasParameter(hash)) a->SetFloat(hash, value);
+    if (engine::Animator* a = _animator.Get()) a->SetFloatIfDeclared(static_cast<uint32_t>(id), value);
 }
 
 bool AnimatorParameters::ReadBool(int id) const {
-    engine::Animator* a = _animator.Get();
-    const auto hash = static_cast<uint32_t>(id);
-    return a && a->HasParameter(hash) && a->GetBool(hash);
+    const engine::Animator* a = _animator.Get();
+    return a && a->GetBoolIfDeclared(static_cast<uint32_t>(id));
 }
 
 float AnimatorParameters::ReadFloat(int id) const {
-    engine::Animator* a = _animator.Get();
-    const auto hash = static_cast<uint32_t>(id);
-    return a && a->HasParameter(hash) ? a->GetFloat(hash) : 0.0f;
+    const engine::Animator* a = _animator.Get();
+    return a ? a->GetFloatIfDeclared(static_cast<uint32_t>(id)) : 0.0f;
 }
 
 }  // namespace character

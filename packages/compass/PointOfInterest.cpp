@@ -16,6 +16,8 @@ std::vector<PointOfInterest*>& Registry() {
     return points;
 }
 
+uint64_t registryVersion = 1;
+
 }  // namespace
 
 void PointOfInterest::Reflect(engine::TypeBuilder<PointOfInterest>& t) {
@@ -36,9 +38,12 @@ bool PointOfInterest::IsCounted() const { return shown && IsActiveAndEnabled() &
 
 const std::vector<PointOfInterest*>& PointOfInterest::All() { return Registry(); }
 
+uint64_t PointOfInterest::AllVersion() { return registryVersion; }
+
 void PointOfInterest::OnWake() {
     if (_listed) return;
     Registry().push_back(this);
+    ++registryVersion;
     _listed = true;
 }
 
@@ -48,6 +53,7 @@ void PointOfInterest::Unlist() {
     if (!_listed) return;
     auto& points = Registry();
     points.erase(std::remove(points.begin(), points.end(), this), points.end());
+    ++registryVersion;
     _listed = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A place the compass points at: a quest giver, the hovercraft, an exit. Lives on the scene
 // object it marks; switching that object (or the component) off takes the point off the compass.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
 
     // Every point that has woken and is not destroyed yet, counted or not, in waking order.
     static const std::vector<PointOfInterest*>& All();
+    // Changes whenever a point joins or leaves All(): while it holds, an index into All() names
+    // the same point as before, and that point has not been destroyed.
+    static uint64_t AllVersion();
 
 protected:
     void OnWake() override;

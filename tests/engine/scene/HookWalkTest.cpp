@@ -21,6 +21,8 @@ class Walker : public Behaviour {
 public:
     std::string label;
     std::function<void()> onFrame;
+    void Pause() { PauseFrameHook(); }
+    void Resume() { ResumeFrameHook(); }
 
 protected:
     void OnFixedStep() override { Record(label, "fixed"); }
@@ -139,6 +141,56 @@ TEST_F(HookWalkTest, WhatAHookDoesToBehavioursLaterInTheSameWalk) {
         Frames(1);
         EXPECT_EQ(FrameEvents(), c.frame);
     }
+}
+
+TEST_F(HookWalkTest, APausedFrameHookIsPassedByAndResumesInItsPlace) {
+    struct Case {
+        const char* name;
+        // a, b, c are walkers in creation order; b is paused before the frame, then the
+        // resuming walker (none, a or c) resumes it in its frame hook.
+        char resumer;
+        Strings frame, next;
+    };
+    const Strings all = {"a.frame", "b.frame", "c.frame", "a.late", "b.late", "c.late"};
+    const Strings withoutB = {"a.frame", "c.frame", "a.late", "b.late", "c.late"};
+    const std::vector<Case> cases = {
+        {"paused: only the frame walk passes it by, frame after frame", ' ', withoutB, withoutB},
+        {"resumed by an earlier one: visited in this very walk", 'a', all, all},
+        {"resumed by a later one: visited from the next frame", 'c', withoutB, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        Walker* a = Add<Walker>("a");
+        Walker* b = Add<Walker>("b");
+        Walker* w = Add<Walker>("c");
+        Frames(1);
+        b->Pause();
+        if (c.resumer != ' ') (c.resumer == 'a' ? a : w)->onFrame = [b] { b->Resume(); };
+        TakeEvents();
+        Frames(1);
+        EXPECT_EQ(FrameEvents(), c.frame);
+        Frames(1);
+        EXPECT_EQ(FrameEvents(), c.next);
+    }
+
+    // The mark moves with the behaviour when the lists are squeezed.
+    World::Reset();
+    std::vector<Walker*> gone;
+    Add<Walker>("a");
+    for (int i = 0; i < 6; ++i) gone.push_back(Add<Walker>("g" + std::to_string(i)));
+    Walker* b = Add<Walker>("b");  // squeezed down to the slot after a's
+    Add<Walker>("c");
+    Frames(1);
+    b->Pause();
+    for (Walker* g : gone) World::Get().Destroy(&g->Object());
+    Frames(1);
+    TakeEvents();
+    Frames(1);
+    EXPECT_EQ(FrameEvents(), withoutB);
+    b->Resume();
+    Frames(1);
+    EXPECT_EQ(FrameEvents(), all);
 }
 
 TEST_F(HookWalkTest, AHookThatDestroysItsOwnObjectAtOnceEndsTheWalkSafely) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/content/Template.h"
+#include "engine/math/MathUtil.h"
 #include "packages/PackageTypes.h"
 #include "packages/compass/CompassBar.h"
 #include "packages/compass/PointOfInterest.h"
@@ -89,6 +92,61 @@ TEST_F(CompassBarTest, ListsCountedPointsSortedByBearingWithDistances) {
     Frames(1);
     EXPECT_EQ(ListedIds(), (std::vector<std::string>{"left", "ahead", "right", "behind"}));
     EXPECT_NEAR(bar_->Entries()[2].bearing, 135.0f, 1e-3f);
+}
+
+TEST_F(CompassBarTest, PointsAtTheSameBearingAndDistanceKeepTheirWakingOrder) {
+    // Woken in this order, and listed in it wherever they stand, frame after frame.
+    Point("first", {0, 0, 10});
+    Point("second", {0, 0, 10});
+    Point("near", {0, 0, 5});
+    Point("third", {0, 0, 10});
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_EQ(ListedIds(), (std::vector<std::string>{"near", "first", "second", "third"})) << "frame " << frame;
+    }
+}
+
+TEST_F(CompassBarTest, OrderStaysRightWhileTheViewerTurnsAndPointsComeAndGo) {
+    // Sixty points round the viewer, some sharing a bearing, and turns from a nudge to half a
+    // turn a frame: the points behind cross the ends of the bar together.
+    std::vector<PointOfInterest*> points;
+    for (int i = 0; i < 60; ++i) {
+        const float angle = static_cast<float>(i % 45) * 8.0f * engine::MathUtil::DEG2RAD;
+        const float radius = 5.0f + static_cast<float>(i % 7);
+        points.push_back(Point("p" + std::to_string(i), {std::sin(angle) * radius, 0, std::cos(angle) * radius}));
+    }
+    const float turns[] = {0.5f, 3.0f, 90.0f, 180.0f, -170.0f, 1.0f, 0.0f, 45.0f};
+    float yaw = 0.0f;
+    int frame = 0;
+    for (const float turn : turns) {
+        yaw += turn;
+        camera_->GetTransform().SetEulerAngles({0, yaw, 0});
+        if (frame == 3) points[10]->shown = false;
+        if (frame == 4) points.push_back(Point("late", {1, 0, 1}));
+        if (frame == 6) points[10]->shown = true;
+        Frames(1);
+        const auto& entries = bar_->Entries();
+        size_t counted = 0;
+        for (const PointOfInterest* p : points) counted += p->IsCounted() ? 1 : 0;
+        ASSERT_EQ(entries.size(), counted) << "turn " << turn;
+        const auto& all = PointOfInterest::All();
+        auto wakingIndex = [&](const PointOfInterest* p) { return std::find(all.begin(), all.end(), p) - all.begin(); };
+        for (size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_TRUE(entries[i].point) << "turn " << turn;
+            EXPECT_NEAR(entries[i].bearing, CompassBar::Bearing(camera_->GetTransform(), entries[i].point->GetTransform().Position()), 1e-4f);
+            if (i == 0) continue;
+            const CompassEntry& a = entries[i - 1];
+            const CompassEntry& b = entries[i];
+            const bool inOrder = a.bearing < b.bearing || (a.bearing == b.bearing && (a.distance < b.distance ||
+                                                           (a.distance == b.distance && wakingIndex(a.point.Get()) < wakingIndex(b.point.Get()))));
+            EXPECT_TRUE(inOrder) << "turn " << turn << ": " << a.point->id << " before " << b.point->id;
+        }
+        if (frame == 5) {  // gone before the next frame's listing
+            engine::World::Get().DestroyImmediate(&points[20]->Object());
+            points.erase(points.begin() + 20);
+        }
+        ++frame;
+    }
 }
 
 TEST_F(CompassBarTest, InactiveDisabledHiddenAndDestroyedPointsAreNotListed) {
